@@ -1,0 +1,85 @@
+#pragma once
+// The DOS side of the virtual PC: drives A-Z mapped to host directories, the
+// current drive and a current directory per drive, DOS paths resolved on the
+// host without regard to letter case, and whole-file operations. Errors come
+// back as the numbers the programs trap.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+// Error numbers as the programs' run-time reported them.
+enum DosError : int {
+  kDosOk = 0,
+  kDosBadFileName = 52,
+  kDosFileNotFound = 53,
+  kDosDeviceIoError = 57,
+  kDosDiskFull = 61,
+  kDosInputPastEnd = 62,
+  kDosBadFileNameForm = 64,
+  kDosDeviceUnavailable = 68,
+  kDosPermissionDenied = 70,
+  kDosDiskNotReady = 71,
+  kDosPathFileAccess = 75,
+  kDosPathNotFound = 76,
+};
+
+// Whoever holds the terminal in raw mode hands it over in its normal state
+// before a child program runs, and takes it back afterwards.
+class TerminalHandover {
+ public:
+  virtual ~TerminalHandover() = default;
+  virtual void Release() = 0;
+  virtual void Reclaim() = 0;
+};
+
+class Dos {
+ public:
+  // QEL_DRIVES, as "C=/;D=/mnt/data". Unset or empty: C: is /. The current
+  // drive and directory start as the host's working directory seen through
+  // the map (C: at its root when no drive holds it).
+  explicit Dos(const char* drives_setting);
+
+  char CurrentDrive() const { return current_drive_; }
+  int SetCurrentDrive(char letter);  // any case; kDosDeviceUnavailable if unmapped
+  // "C:\UTIL\MENU" for the given drive (0 = current).
+  std::string CurrentDirectory(char drive = 0) const;
+  // CHDIR: makes the path the current directory of its drive (not the
+  // current drive, as on DOS). Also moves the host working directory when it
+  // is the current drive.
+  int ChangeDirectory(std::string_view dos_path);
+
+  // A DOS path (drive optional, "\" or "/", relative or absolute, any case)
+  // as a host path. Every component but the last must exist; the last is
+  // matched without regard to case when present and kept as written when not.
+  int Resolve(std::string_view dos_path, std::string& host_path) const;
+  // The DOS name of a host path, if a drive holds it ("C:\UTIL").
+  std::optional<std::string> DosPathOf(const std::string& host_path) const;
+  // Makes the drive and directory holding a host directory current, as after
+  // a command that changed directory.
+  int AdoptHostDirectory(const std::string& host_dir);
+
+  bool Exists(std::string_view dos_path) const;
+  int ReadWhole(std::string_view dos_path, std::string& bytes) const;
+  // Writes to a temporary file beside the target, then replaces the target.
+  int WriteWhole(std::string_view dos_path, std::string_view bytes) const;
+  int Append(std::string_view dos_path, std::string_view bytes) const;
+  int Delete(std::string_view dos_path) const;
+
+  void set_terminal(TerminalHandover* terminal) { terminal_ = terminal; }
+  TerminalHandover* terminal() const { return terminal_; }
+
+ private:
+  std::array<std::string, 26> roots_;   // host directory of each drive, "" if unmapped
+  std::array<std::string, 26> cwd_;     // current directory per drive, "\" form, without drive
+  char current_drive_ = 'C';
+  TerminalHandover* terminal_ = nullptr;
+};
+
+// Host errno as a DOS error number.
+int DosErrorFromErrno(int err);
+
+}  // namespace qel

@@ -1,0 +1,42 @@
+#pragma once
+// The virtual PC the programs run on: its services, made on one console.
+// Programs poll it as they polled the DOS machine; a poll that finds no key
+// and a timer read that finds the same tick present the screen and rest on
+// the input until a key arrives or the next tick begins.
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+namespace qel {
+
+class Pc {
+ public:
+  Pc(Clock& clock, Console& console, Speaker& speaker, Dos& dos, Adapter adapter);
+
+  Clock& clock;
+  Console& console;
+  Speaker& speaker;
+  Dos& dos;
+  Video video;
+  Keyboard keyboard;
+  Mouse mouse;
+
+  // int 16h without waiting; a miss presents and rests until the next tick
+  // or a key.
+  bool TakeKey(BiosKey& key);
+  // int 33h function 3, with the terminal's latest reports taken in first.
+  MouseStatus MouseStatusNow();
+  // TIMER: seconds since midnight at tick resolution.
+  double Timer() { return timer_.Read(); }
+
+ private:
+  void RestUntilNextTick();
+  TimerReader timer_;
+};
+
+}  // namespace qel

@@ -1,0 +1,16 @@
+#pragma once
+// Program replacement: the running program ends and another starts in its
+// place with the same console and current directory.
+
+#include <string>
+
+#include "platform/dos.h"
+
+namespace qel {
+
+// Looks the program up in the DOS directory dir without regard to case, with
+// or without .EXE, then beside the running program, then on PATH, hands the
+// terminal over and execs it. Returns only on failure, with the error number.
+int ReplaceProgram(Dos& dos, const std::string& dos_dir, const std::string& program_name);
+
+}  // namespace qel

@@ -1,0 +1,41 @@
+#pragma once
+// The PC speaker: tones of a frequency and a length in BIOS ticks, played in
+// order while the caller waits, and background notes that do not hold the
+// caller up. Where the sound goes is the sink, chosen by QEL_SOUND.
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace qel {
+
+// A tone of this frequency or above is a rest: silence of its length. The
+// programs use 32000 Hz as an inaudible pause.
+inline constexpr double kRestFrequencyHz = 20000.0;
+
+class SoundSink {
+ public:
+  virtual ~SoundSink() = default;
+  // Queues a tone (or a rest) of the given length; returns at once.
+  virtual void Tone(double freq_hz, double seconds) = 0;
+};
+
+// QEL_SOUND: "device", "wav:FILE", "bell", "off"; unset or empty: the device
+// when one opens, else the bell. An unknown value is taken as unset.
+std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting);
+
+class Speaker {
+ public:
+  Speaker(SoundSink& sink, Clock& clock) : sink_(sink), clock_(clock) {}
+  // Plays a tone and waits until it has ended (SOUND freq, ticks).
+  void Play(double freq_hz, double ticks);
+  // Queues a tone and returns at once (background music).
+  void PlayBackground(double freq_hz, double seconds);
+
+ private:
+  SoundSink& sink_;
+  Clock& clock_;
+};
+
+}  // namespace qel
