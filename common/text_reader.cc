@@ -1,0 +1,76 @@
+#include "common/text_reader.h"
+
+#include "platform/dos.h"
+
+namespace qel {
+
+namespace {
+
+constexpr char kEndOfFile = '\x1A';
+constexpr char kItemSeparators[] = ",\r\n";
+
+}  // namespace
+
+TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
+  if (const size_t eof = bytes_.find(kEndOfFile); eof != std::string::npos) bytes_.resize(eof);
+}
+
+bool TextReader::AtLineEnd() const { return bytes_[pos_] == '\r' || bytes_[pos_] == '\n'; }
+
+// Pre: pos_ is at a line end or at the end of the file.
+void TextReader::SkipLineEnd() {
+  if (AtEnd()) return;
+  if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') ++pos_;
+  ++pos_;
+}
+
+size_t TextReader::FindItemEnd() const {
+  const size_t end = bytes_.find_first_of(kItemSeparators, pos_);
+  return end == std::string::npos ? bytes_.size() : end;
+}
+
+int TextReader::ReadItem(std::string& item) {
+  while (!AtEnd() && (bytes_[pos_] == ' ' || AtLineEnd())) ++pos_;
+  if (AtEnd()) {
+    if (!item_owed_) return kDosInputPastEnd;
+    item_owed_ = false;
+    item.clear();
+    return kDosOk;
+  }
+
+  if (bytes_[pos_] == '"') {
+    const size_t open = pos_ + 1;
+    size_t close = bytes_.find('"', open);
+    if (close == std::string::npos) close = bytes_.size();
+    item.assign(bytes_, open, close - open);
+    pos_ = close < bytes_.size() ? close + 1 : close;
+    pos_ = FindItemEnd();
+  } else {
+    const size_t start = pos_;
+    pos_ = FindItemEnd();
+    size_t end = pos_;
+    while (end > start && bytes_[end - 1] == ' ') --end;
+    item.assign(bytes_, start, end - start);
+  }
+
+  item_owed_ = !AtEnd() && bytes_[pos_] == ',';
+  if (item_owed_) {
+    ++pos_;
+  } else {
+    SkipLineEnd();
+  }
+  return kDosOk;
+}
+
+int TextReader::ReadLine(std::string& line) {
+  if (AtEnd()) return kDosInputPastEnd;
+  size_t end = bytes_.find_first_of("\r\n", pos_);
+  if (end == std::string::npos) end = bytes_.size();
+  line.assign(bytes_, pos_, end - pos_);
+  pos_ = end;
+  SkipLineEnd();
+  item_owed_ = false;
+  return kDosOk;
+}
+
+}  // namespace qel
