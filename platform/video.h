@@ -24,29 +24,38 @@ inline constexpr int CellOffset(int row, int col) { return (row - 1) * 160 + (co
 
 class Video {
  public:
+  // Pages start blank (space in 07h), the cursors at (1,1), the palette
+  // registers at their power-on values.
   explicit Video(Adapter adapter);
 
   Adapter adapter() const { return adapter_; }
   int mode() const { return adapter_ == Adapter::kMono ? 7 : 3; }
   int page_count() const;  // EGA 8, CGA 4, mono 1
 
-  PageMemory& page(int n) { return pages_[n]; }
+  // Pre: 0 <= n < kMaxPages. Writable access counts as a change.
+  PageMemory& page(int n) {
+    ++generation_;
+    return pages_[n];
+  }
   const PageMemory& page(int n) const { return pages_[n]; }
 
   // Fails (false, nothing changed) for a page the adapter lacks.
   bool SetPages(int output_page, int shown_page);
   int output_page() const { return output_page_; }
   int shown_page() const { return shown_page_; }
+  // Fails (false, nothing changed) for a page the adapter lacks.
   bool CopyPage(int from, int to);
 
-  // Cursor of the output page; the one shown is the shown page's.
+  // Cursor of the output page; the one shown is the shown page's. A
+  // position off the screen is clamped to it.
   void SetCursor(int row, int col);
   int cursor_row() const;
   int cursor_col() const;
   int cursor_row_of(int page) const { return cursor_[page].row; }
   int cursor_col_of(int page) const { return cursor_[page].col; }
-  void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
+  void SetCursorVisible(bool visible);
   bool cursor_visible() const { return cursor_visible_; }
+  // Scan lines of the cell, from the top (8 to a colour cell, 14 to a mono one).
   void SetCursorShape(int start_line, int end_line);
   int cursor_start_line() const { return cursor_start_; }
   int cursor_end_line() const { return cursor_end_; }
@@ -58,7 +67,10 @@ class Video {
 
   // Text output in the current colour at the cursor of the output page,
   // moving the cursor on; a write past column 80 goes on at the next row's
-  // column 1; row 25 never scrolls the screen.
+  // column 1; row 25 never scrolls the screen: after the last cell (25,80)
+  // the cursor stays there, so further text overwrites that cell and the
+  // rows above are never touched. Every byte is a glyph (nothing is taken
+  // as a control code), as with the BIOS's write-character service.
   void SetAttribute(uint8_t attr) { attribute_ = attr; }
   uint8_t attribute() const { return attribute_; }
   void Write(std::string_view cp437);
@@ -80,9 +92,9 @@ class Video {
   int output_page_ = 0;
   int shown_page_ = 0;
   bool cursor_visible_ = true;
-  int cursor_start_ = 6;
-  int cursor_end_ = 7;
-  std::array<uint8_t, 16> palette_{};
+  int cursor_start_;
+  int cursor_end_;
+  std::array<uint8_t, 16> palette_;
   uint8_t attribute_ = 0x07;
   uint64_t generation_ = 0;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// Code page 437, the PC's character set: every byte 00h-FFh is a glyph on
+// the text screen (01h the smiley, BAh the double vertical line), so each
+// has a Unicode character of one column for the terminal, and typed Unicode
+// comes back to its byte.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace qel {
+
+// The character the terminal shows for a CP437 byte; 00h shows as a blank
+// and FFh as a no-break space, as on the PC.
+char32_t GlyphOf(uint8_t cp437);
+
+// The UTF-8 of GlyphOf(cp437): one to three bytes, never a control byte.
+std::string_view Utf8Of(uint8_t cp437);
+
+// The CP437 byte of a typed character: ASCII as itself (control codes
+// included), every glyph of the table as its byte, a few look-alikes (Greek
+// beta as sharp s, ...) as the byte that shows them; nothing for the rest.
+std::optional<uint8_t> Cp437FromUnicode(char32_t code_point);
+
+}  // namespace qel

@@ -1,0 +1,208 @@
+#include "platform/terminal_output.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+
+#include "platform/cp437.h"
+
+namespace qel {
+
+namespace {
+
+constexpr std::string_view kCsi = "\x1b[";
+constexpr std::string_view kCursorHide = "\x1b[?25l";
+constexpr std::string_view kCursorShow = "\x1b[?25h";
+constexpr std::string_view kCursorBlock = "\x1b[2 q";      // DECSCUSR steady block
+constexpr std::string_view kCursorUnderline = "\x1b[4 q";  // DECSCUSR steady underline
+
+void AppendNumber(std::string& out, unsigned n) {
+  char digits[10];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+// SGR parameters gathered into one ESC [ ... m.
+class SgrParams {
+ public:
+  void Add(unsigned n) {
+    Separate();
+    AppendNumber(params_, n);
+  }
+  void AddColour(const Colour& c, unsigned ansi_base, unsigned bright_base, unsigned rgb_code,
+                 unsigned default_code) {
+    switch (c.kind) {
+      case Colour::Kind::kDefault:
+        Add(default_code);
+        return;
+      case Colour::Kind::kAnsi:
+        Add(c.value < 8 ? ansi_base + c.value : bright_base + c.value - 8);
+        return;
+      case Colour::Kind::kRgb:
+        Add(rgb_code);
+        Add(2);
+        Add(c.value >> 16 & 0xFF);
+        Add(c.value >> 8 & 0xFF);
+        Add(c.value & 0xFF);
+        return;
+    }
+  }
+  void AddFg(const Colour& c) { AddColour(c, 30, 90, 38, 39); }
+  void AddBg(const Colour& c) { AddColour(c, 40, 100, 48, 49); }
+  void AppendTo(std::string& out) const {
+    if (params_.empty()) return;
+    out += kCsi;
+    out += params_;
+    out += 'm';
+  }
+
+ private:
+  void Separate() {
+    if (!params_.empty()) params_ += ';';
+  }
+  std::string params_;
+};
+
+// A blank shows only its background (and an underline or a reverse block):
+// its foreground and brightness need not be set for it.
+bool ShowsOnlyBackground(const ShownCell& cell) {
+  const bool blank_glyph = cell.glyph == 0x00 || cell.glyph == ' ' || cell.glyph == 0xFF;
+  return blank_glyph && !cell.pen.underline && !cell.pen.reverse;
+}
+
+}  // namespace
+
+std::string TerminalOutput::Render(const Screen& screen) {
+  std::string out;
+  const std::vector<CellRun> runs = sent_ ? ChangedRuns(*sent_, screen.cells) : WholeFrameRuns();
+  if (screen.cursor == CursorLook::kHidden && cursor_shown_ != false) {
+    out += kCursorHide;
+    cursor_shown_ = false;
+  }
+  for (const CellRun& run : runs) {
+    MoveTo(out, run.row, run.col);
+    const int first = (run.row - 1) * kColumns + (run.col - 1);
+    for (int i = first; i < first + run.length; ++i) {
+      SetPen(out, screen.cells[i]);
+      out += Utf8Of(screen.cells[i].glyph);
+      ++at_->col;
+    }
+  }
+  if (screen.cursor != CursorLook::kHidden) {
+    MoveTo(out, screen.cursor_row, screen.cursor_col);
+    if (shape_ != screen.cursor) {
+      out += screen.cursor == CursorLook::kBlock ? kCursorBlock : kCursorUnderline;
+      shape_ = screen.cursor;
+    }
+    if (cursor_shown_ != true) {
+      out += kCursorShow;
+      cursor_shown_ = true;
+    }
+  }
+  sent_ = screen.cells;
+  return out;
+}
+
+void TerminalOutput::Forget() {
+  sent_.reset();
+  pen_.reset();
+  at_.reset();
+  shape_.reset();
+  cursor_shown_.reset();
+}
+
+// The screen outside our 80x25 is the terminal's own, in its default
+// colours, so an erase is right here.
+std::string TerminalOutput::RenderRoomRequest(int width, int height) {
+  Forget();
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  out += RoomMessage(width, height);
+  return out;
+}
+
+void TerminalOutput::MoveTo(std::string& out, int row, int col) {
+  if (at_ && at_->row == row && at_->col <= col) {
+    const int forward = col - at_->col;
+    if (forward == 0) return;
+    out += kCsi;
+    if (forward > 1) AppendNumber(out, forward);
+    out += 'C';
+    at_->col = col;
+    return;
+  }
+  out += kCsi;
+  if (row > 1 || col > 1) AppendNumber(out, row);
+  if (col > 1) {
+    out += ';';
+    AppendNumber(out, col);
+  }
+  out += 'H';
+  at_ = CellPos{row, col};
+}
+
+void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
+  const Pen& want = cell.pen;
+  SgrParams sgr;
+  if (!pen_) {
+    sgr.Add(0);
+    if (want.fg.kind != Colour::Kind::kDefault) sgr.AddFg(want.fg);
+    if (want.bg.kind != Colour::Kind::kDefault) sgr.AddBg(want.bg);
+    if (want.bold) sgr.Add(1);
+    if (want.underline) sgr.Add(4);
+    if (want.reverse) sgr.Add(7);
+    pen_ = want;
+    sgr.AppendTo(out);
+    return;
+  }
+  Pen& now = *pen_;
+  const bool background_only = ShowsOnlyBackground(cell);
+  if (!background_only && want.fg != now.fg) {
+    sgr.AddFg(want.fg);
+    now.fg = want.fg;
+  }
+  if (want.bg != now.bg) {
+    sgr.AddBg(want.bg);
+    now.bg = want.bg;
+  }
+  if (!background_only && want.bold != now.bold) {
+    sgr.Add(want.bold ? 1 : 22);
+    now.bold = want.bold;
+  }
+  if (want.underline != now.underline) {
+    sgr.Add(want.underline ? 4 : 24);
+    now.underline = want.underline;
+  }
+  if (want.reverse != now.reverse) {
+    sgr.Add(want.reverse ? 7 : 27);
+    now.reverse = want.reverse;
+  }
+  sgr.AppendTo(out);
+}
+
+std::string RoomMessage(int width, int height) {
+  return "QEL needs a terminal of at least " + std::to_string(kColumns) + "x" + std::to_string(kRows) +
+         " (now " + std::to_string(width) + "x" + std::to_string(height) + "): please enlarge it";
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A terminal opened without blocking: wait until it takes more.
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+    } else {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace qel
