@@ -1,0 +1,70 @@
+#include "launcher/launcher.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/alarm_tones.h"
+#include "common/text_reader.h"
+#include "platform/command_interpreter.h"
+#include "platform/program_exec.h"
+
+namespace qel {
+
+void PlayLauncherAlarm(Clock& clock, Speaker& speaker) {
+  for (const AlarmTone& tone : kAlarmTones) speaker.Play(tone.freq_hz, tone.ticks);
+  TimerReader timer(clock);
+  const double start = timer.Read();
+  while (ElapsedSince(start, timer.Read()) <= 2.0) {
+  }
+}
+
+void ReadHandOffItems(Launcher& launcher) {
+  std::string bytes;
+  if (launcher.dos.ReadWhole("QELPASS.DAT", bytes) != kDosOk) {
+    launcher.ErrorFlag = 1;
+    return;
+  }
+  TextReader reader(std::move(bytes));
+  for (std::string& item : launcher.items) {
+    if (reader.ReadItem(item) != kDosOk) {
+      item.clear();
+      launcher.ErrorFlag = 1;
+      return;
+    }
+  }
+}
+
+int RunLauncher(Launcher& launcher) {
+  Dos& dos = launcher.dos;
+  if (const int err = RunCommand(dos, "CLS"); err != kDosOk) {
+    const char* comspec = std::getenv("COMSPEC");
+    std::fprintf(stderr, "QELBASE: the command interpreter %s cannot be started (error %d)\n",
+                 comspec && *comspec ? comspec : "/bin/sh", err);
+    return 1;
+  }
+
+  ReadHandOffItems(launcher);
+  for (size_t i = 4; i < 7; ++i) {
+    if (launcher.items[i].empty()) continue;
+    if (RunCommand(dos, launcher.items[i]) != kDosOk) launcher.ErrorFlag = 1;
+  }
+  if (launcher.screen.CursorBelowRow1()) PlayLauncherAlarm(launcher.clock, launcher.speaker);
+
+  const std::string& menu_path = launcher.items[0];
+  if (!menu_path.empty()) {
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(menu_path[0])));
+    if (drive < 'A' || drive > 'Z' || dos.SetCurrentDrive(drive) != kDosOk) launcher.ErrorFlag = 1;
+    if (dos.ChangeDirectory(menu_path) != kDosOk) launcher.ErrorFlag = 1;
+  }
+  if (launcher.ErrorFlag == 1) {
+    launcher.screen.ShowErrorLine();
+    PlayLauncherAlarm(launcher.clock, launcher.speaker);
+  }
+
+  ReplaceProgram(dos, dos.CurrentDirectory(), "QELMENU");
+  PlayLauncherAlarm(launcher.clock, launcher.speaker);
+  return 1;
+}
+
+}  // namespace qel

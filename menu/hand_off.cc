@@ -1,0 +1,51 @@
+#include "menu/hand_off.h"
+
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "platform/command_interpreter.h"
+#include "platform/program_exec.h"
+
+namespace qel {
+namespace {
+
+std::string HandOffPath(const std::string& menu_path) { return menu_path + "\\QELPASS.DAT"; }
+
+}  // namespace
+
+std::string HandOffFileBytes(const HandOffState& state, const std::array<std::string, 3>& commands) {
+  TextWriter out;
+  out.Line(state.MenuPath + "," + state.PathPart + ",");
+  out.Line(state.SelectFileName + "," + state.DisplayFileName + ",");
+  out.Line(commands[0] + "," + commands[1] + "," + commands[2]);
+  return out.bytes();
+}
+
+int HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands) {
+  if (const int err = dos.WriteWhole(HandOffPath(state.MenuPath), HandOffFileBytes(state, commands));
+      err != kDosOk) {
+    return err;
+  }
+  if (const int err = RunCommand(dos, "CLS"); err != kDosOk) return err;
+  return ReplaceProgram(dos, state.MenuPath, "QELBASE");
+}
+
+int ReadHandOff(Dos& dos, HandOffState& state) {
+  std::string bytes;
+  if (const int err = dos.ReadWhole("QELPASS.DAT", bytes); err != kDosOk) return err;
+  TextReader reader(std::move(bytes));
+  for (std::string* value : {&state.MenuPath, &state.PathPart, &state.SelectFileName,
+                             &state.DisplayFileName}) {
+    std::string item;
+    if (const int err = reader.ReadItem(item); err != kDosOk) return err;
+    *value = item;
+  }
+  return kDosOk;
+}
+
+int DeleteHandOff(Dos& dos, const std::string& menu_path) {
+  const std::string path = HandOffPath(menu_path);
+  if (!dos.Exists(path)) return kDosOk;
+  return dos.Delete(path);
+}
+
+}  // namespace qel

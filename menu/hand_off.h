@@ -1,0 +1,37 @@
+#pragma once
+// QELPASS.DAT, the hand-off file between the menu shell and the launcher:
+// where the menu system is and which menu was on screen, and the chosen
+// entry's three commands.
+
+#include <array>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace qel {
+
+// What the menu shell learns back from the file at its next start.
+struct HandOffState {
+  std::string MenuPath;
+  std::string PathPart;
+  std::string SelectFileName;
+  std::string DisplayFileName;
+};
+
+// The file's three lines, CR LF, nothing quoted.
+std::string HandOffFileBytes(const HandOffState& state, const std::array<std::string, 3>& commands);
+
+// Writes menu path + "\QELPASS.DAT", clears the screen through the command
+// interpreter and starts QELBASE from the menu directory in place of the
+// menu shell. Returns only when the launcher was not started: the error.
+int HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands);
+
+// Items 1-4 of QELPASS.DAT in the current directory. A missing file leaves
+// the four values as they were and returns its error; values read before a
+// read failed are kept.
+int ReadHandOff(Dos& dos, HandOffState& state);
+
+// Removes menu path + "\QELPASS.DAT"; a missing file is no error.
+int DeleteHandOff(Dos& dos, const std::string& menu_path);
+
+}  // namespace qel

@@ -1,0 +1,122 @@
+#include "platform/plain_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace qel {
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Finds a cursor position report ESC [ row ; col R; returns the row and the
+// bytes around it (keys typed ahead), or 0 when none is complete yet.
+int ParseCursorReport(const std::string& input, std::string& other) {
+  for (size_t start = input.find('\x1b'); start != std::string::npos;
+       start = input.find('\x1b', start + 1)) {
+    size_t i = start + 1;
+    if (i >= input.size() || input[i] != '[') continue;
+    int row = 0;
+    bool has_row = false;
+    for (++i; i < input.size() && input[i] >= '0' && input[i] <= '9'; ++i) {
+      if (row < 10000) row = row * 10 + (input[i] - '0');
+      has_row = true;
+    }
+    if (!has_row || i >= input.size() || input[i] != ';') continue;
+    for (++i; i < input.size() && input[i] >= '0' && input[i] <= '9'; ++i) {}
+    if (i >= input.size() || input[i] != 'R') continue;
+    other = input.substr(0, start) + input.substr(i + 1);
+    return row;
+  }
+  return 0;
+}
+
+// Gives keys that arrived with the report back to the terminal's input,
+// where the next program finds them. Kernels that forbid it lose them.
+void PushBackInput(int fd, const std::string& bytes) {
+  for (char c : bytes) {
+    if (ioctl(fd, TIOCSTI, &c) != 0) return;
+  }
+}
+
+// SGR of a PC text colour on a PC background in the 16 ANSI colours: the
+// PC counts blue, green, red from bit 0, ANSI red, green, blue.
+std::string SgrForPcColours(int text_colour, int background) {
+  auto ansi = [](int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); };
+  const int fg = (text_colour & 8) ? 90 + ansi(text_colour) : 30 + ansi(text_colour);
+  return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(40 + ansi(background & 7)) + "m";
+}
+
+}  // namespace
+
+std::optional<int> QueryCursorRow(int timeout_ms) {
+  if (!isatty(STDOUT_FILENO)) return std::nullopt;
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  termios saved{};
+  if (tcgetattr(fd, &saved) != 0) {
+    close(fd);
+    return std::nullopt;
+  }
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);
+  WriteAll(fd, "\x1b[6n");
+
+  std::string input;
+  std::string other;
+  int row = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (row == 0 && input.size() < 4096) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buf[256];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    input.append(buf, static_cast<size_t>(n));
+    row = ParseCursorReport(input, other);
+  }
+  tcsetattr(fd, TCSANOW, &saved);
+  PushBackInput(fd, row != 0 ? other : input);
+  close(fd);
+  if (row == 0) return std::nullopt;
+  return row;
+}
+
+void WriteAtHidden(int row, int col, int text_colour, int background, std::string_view cp437) {
+  if (!isatty(STDOUT_FILENO)) return;
+  std::string out = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H\x1b[?25l";
+  out += SgrForPcColours(text_colour, background);
+  for (unsigned char c : cp437) out += Utf8Of(c);
+  WriteAll(STDOUT_FILENO, out);
+}
+
+void RestorePlainConsole() {
+  if (!isatty(STDOUT_FILENO)) return;
+  WriteAll(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
+}
+
+}  // namespace qel

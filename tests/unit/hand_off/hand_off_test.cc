@@ -1,0 +1,116 @@
+#include "menu/hand_off.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "launcher/launcher.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* name;
+  HandOffState state;
+  std::array<std::string, 3> commands;
+  const char* bytes;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class HandOffBytes : public testing::TestWithParam<Case> {};
+
+TEST_P(HandOffBytes, WritesTheThreeLinesByteForByte) {
+  const Case& c = GetParam();
+  EXPECT_EQ(HandOffFileBytes(c.state, c.commands), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandOffBytes,
+    testing::Values(
+        Case{"command 1 alone",
+             {"C:\\QEL", "QEL", "QELMENU.SEL", "QELMENU.DAT"},
+             {"WP", "", ""},
+             "C:\\QEL,QEL,\r\nQELMENU.SEL,QELMENU.DAT,\r\nWP,,\r\n"},
+        Case{"command 3 alone",
+             {"C:\\QEL", "QEL", "QELMENU.SEL", "QELMENU.DAT"},
+             {"", "", "DIR /W"},
+             "C:\\QEL,QEL,\r\nQELMENU.SEL,QELMENU.DAT,\r\n,,DIR /W\r\n"},
+        Case{"sub-menu K",
+             {"D:\\TOOLS\\MENU", "TOOLS\\MENU", "QELMENUK.SEL", "QELMENUK.DAT"},
+             {"CD \\WP", "WP", ""},
+             "D:\\TOOLS\\MENU,TOOLS\\MENU,\r\nQELMENUK.SEL,QELMENUK.DAT,\r\nCD \\WP,WP,\r\n"}),
+    [](const testing::TestParamInfo<Case>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+class HandOffFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("qel_handoff_" + std::to_string(getpid()));
+    fs::create_directories(root_ / "menu");
+    old_cwd_ = fs::current_path();
+    fs::current_path(root_ / "menu");
+    setting_ = "C=" + root_.string();
+    dos_.emplace(setting_.c_str());
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
+  void Write(const std::string& bytes) {
+    std::ofstream(root_ / "menu" / "QELPASS.DAT", std::ios::binary) << bytes;
+  }
+
+  fs::path root_, old_cwd_;
+  std::string setting_;
+  std::optional<Dos> dos_;
+};
+
+TEST_F(HandOffFile, LauncherReadsWhatTheShellWrote) {
+  const HandOffState state{"C:\\MENU", "MENU", "QELMENUK.SEL", "QELMENUK.DAT"};
+  Write(HandOffFileBytes(state, {"", "", "WP"}));
+
+  HandOffState back;
+  ASSERT_EQ(ReadHandOff(*dos_, back), kDosOk);
+  EXPECT_EQ(back.MenuPath, "C:\\MENU");
+  EXPECT_EQ(back.PathPart, "MENU");
+  EXPECT_EQ(back.SelectFileName, "QELMENUK.SEL");
+  EXPECT_EQ(back.DisplayFileName, "QELMENUK.DAT");
+
+  VirtualClock clock({});
+  struct : SoundSink { void Tone(double, double) override {} } sink;
+  Speaker speaker(sink, clock);
+  struct : LauncherScreen {
+    bool CursorBelowRow1() override { return false; }
+    void ShowErrorLine() override {}
+  } screen;
+  Launcher launcher{*dos_, clock, speaker, screen, 0, {}};
+  ReadHandOffItems(launcher);
+  EXPECT_EQ(launcher.ErrorFlag, 0);
+  EXPECT_EQ(launcher.items[4], "");
+  EXPECT_EQ(launcher.items[5], "");
+  EXPECT_EQ(launcher.items[6], "WP");
+}
+
+TEST_F(HandOffFile, MissingFileLeavesTheValuesAsTheyWere) {
+  HandOffState state{"C:\\OLD", "OLD", "A.SEL", "A.DAT"};
+  EXPECT_NE(ReadHandOff(*dos_, state), kDosOk);
+  EXPECT_EQ(state.MenuPath, "C:\\OLD");
+  EXPECT_EQ(state.DisplayFileName, "A.DAT");
+}
+
+TEST_F(HandOffFile, DeleteRemovesTheFileAndAMissingOneIsNoError) {
+  Write("x");
+  EXPECT_EQ(DeleteHandOff(*dos_, "C:\\MENU"), kDosOk);
+  EXPECT_FALSE(fs::exists(root_ / "menu" / "QELPASS.DAT"));
+  EXPECT_EQ(DeleteHandOff(*dos_, "C:\\MENU"), kDosOk);
+}
+
+}  // namespace
+}  // namespace qel
