@@ -1,0 +1,29 @@
+#pragma once
+// The colour table's defaults for each display type and the colour
+// configuration operation: load or save COLOR.DAT.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+#include "screenlib/screen_values.h"
+
+namespace qel {
+
+// "EGA" (after loading palette 4), "CGA" or "MONO": fills ColorTable with
+// that type's defaults. Any other text changes nothing.
+void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type);
+
+// The save step: writes ColorTable to the file whole. Returns the DOS error
+// number (kDosOk when written); the table stays in force either way.
+int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name);
+
+// The colour configuration. Its first call in a run detects the display and
+// writes the type into video_type. An empty file_name becomes "COLOR.DAT".
+// Mode 0: defaults of video_type, then the file read over them, and mode
+// becomes 2. Mode 1: defaults of video_type, saved to the file. Any other
+// mode: nothing more.
+void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& file_name,
+                     std::string& video_type);
+
+}  // namespace qel

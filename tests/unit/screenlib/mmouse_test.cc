@@ -1,0 +1,128 @@
+#include "screenlib/mmouse.h"
+
+#include <gtest/gtest.h>
+
+#include "test_console.h"
+
+namespace qel {
+
+bool operator==(const MouseClick& a, const MouseClick& b) {
+  return a.left == b.left && a.middle == b.middle && a.right == b.right && a.mask == b.mask;
+}
+
+void PrintTo(const MouseClick& c, std::ostream* out) {
+  *out << "mask " << c.mask << " (left " << c.left << " middle " << c.middle << " right " << c.right << ")";
+}
+
+namespace {
+
+struct Rig {
+  explicit Rig(bool driver) {
+    test.pc.mouse.set_installed(driver);
+    MouseInit(test.pc, state);
+  }
+  TestPc test{Adapter::kEga};
+  ScreenState state;
+};
+
+TEST(MouseInit, NoDriverLeavesMouseAbsentAndEveryOperationIdle) {
+  Rig rig(false);
+  EXPECT_EQ(rig.state.MousePresent, 0);
+  MouseShow(rig.test.pc, rig.state);
+  EXPECT_EQ(rig.state.PointerShown, 0);
+  int16_t x = -1;
+  int16_t y = -1;
+  MouseSetPosition(rig.test.pc, rig.state, 416, 168);
+  MousePosition(rig.test.pc, rig.state, x, y);
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -1);
+}
+
+TEST(MouseInit, DriverGivesButtonCountAndPointerStartsHidden) {
+  Rig rig(true);
+  EXPECT_EQ(rig.state.MousePresent, 3);  // the terminal's driver has three buttons
+  EXPECT_EQ(rig.state.PointerShown, 0);
+  MouseShow(rig.test.pc, rig.state);
+  MouseShow(rig.test.pc, rig.state);
+  EXPECT_TRUE(rig.test.pc.mouse.pointer_shown());
+  MouseHide(rig.test.pc, rig.state);
+  EXPECT_EQ(rig.state.PointerShown, 0);
+  EXPECT_FALSE(rig.test.pc.mouse.pointer_shown());
+}
+
+TEST(MousePosition, ReadsWhatWasSetInPixels) {
+  Rig rig(true);
+  int16_t x = 0;
+  int16_t y = 0;
+  MouseSetPosition(rig.test.pc, rig.state, 416, 168);
+  MousePosition(rig.test.pc, rig.state, x, y);
+  EXPECT_EQ(x, 416);
+  EXPECT_EQ(y, 168);
+}
+
+// One poll of MouseButtons after the button reports queued before it.
+struct Poll {
+  std::vector<uint16_t> reports;
+  MouseClick expected;
+};
+
+struct ClickCase {
+  const char* name;
+  bool driver;
+  std::vector<Poll> polls;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClickCase& c) { return out << c.name; }
+
+constexpr MouseClick kNone{0, 0, 0, 0};
+constexpr MouseClick kLeft{1, 0, 0, 1};
+constexpr MouseClick kRight{0, 0, 1, 2};
+constexpr MouseClick kMiddle{0, 1, 0, 4};
+constexpr MouseClick kChord{1, 0, 1, 3};
+
+TEST(MouseButtons, ReportsEachWholeClickOnce) {
+  const ClickCase cases[] = {
+      {"first poll only arms, even with a button down", true, {{{kMouseLeft}, kNone}, {{0}, kNone}, {{}, kNone}}},
+      {"left click once, then nothing", true, {{{}, kNone}, {{kMouseLeft, 0}, kLeft}, {{}, kNone}, {{}, kNone}}},
+      {"clicks one after another", true, {{{}, kNone}, {{kMouseLeft, 0}, kLeft}, {{kMouseRight, 0}, kRight}}},
+      {"held button reported once until seen up",
+       true,
+       {{{}, kNone}, {{kMouseLeft}, kLeft}, {{}, kNone}, {{0}, kNone}, {{kMouseLeft, 0}, kLeft}}},
+      {"chord of left and right", true, {{{}, kNone}, {{kMouseLeft, kMouseLeft | kMouseRight, 0}, kChord}}},
+      {"middle button", true, {{{}, kNone}, {{kMouseMiddle, 0}, kMiddle}}},
+      {"no driver", false, {{{}, kNone}, {{kMouseLeft, 0}, kNone}, {{kMouseLeft, 0}, kNone}}},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c);
+    Rig rig(c.driver);
+    for (size_t i = 0; i < c.polls.size(); ++i) {
+      for (const uint16_t buttons : c.polls[i].reports) rig.test.pc.mouse.Push({1, 1, buttons});
+      EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), c.polls[i].expected) << "poll " << i + 1;
+    }
+  }
+}
+
+// While the left button is held, a status call with no report waiting takes
+// in the terminal's next ones; the right button joins at a given call.
+TEST(MouseButtons, HeldButtonsWaitOneRoundOf200Polls) {
+  struct Case {
+    int right_joins_at;  // status call of the armed poll, counted from 1
+    MouseClick expected;
+  };
+  // Call 1 sees the left button, calls 2-201 are the round of 200 polls;
+  // call 202 is the check for all buttons up.
+  const Case cases[] = {{201, kChord}, {202, kLeft}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right_joins_at);
+    Rig rig(true);
+    EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), kNone);  // arms
+    const int first = rig.test.console.pumps + 1;
+    rig.test.console.scheduled = {{first, {1, 1, kMouseLeft}},
+                                  {first + c.right_joins_at - 1, {1, 1, kMouseLeft | kMouseRight}}};
+    EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), c.expected);
+    EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), kNone);  // still held
+  }
+}
+
+}  // namespace
+}  // namespace qel

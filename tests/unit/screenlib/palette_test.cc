@@ -1,0 +1,122 @@
+#include "screenlib/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <utility>
+
+#include "screenlib/color_select.h"
+#include "test_console.h"
+
+namespace qel {
+namespace {
+
+std::array<uint8_t, 16> RegistersOf(const BuiltInPalette& palette) {
+  std::array<uint8_t, 16> registers{};
+  for (size_t i = 0; i < registers.size(); ++i) registers[i] = static_cast<uint8_t>(palette[i]);
+  return registers;
+}
+
+BuiltInPalette EntriesOf(const PaletteEntries& table) {
+  BuiltInPalette entries{};
+  std::copy(table.begin(), table.begin() + entries.size(), entries.begin());
+  return entries;
+}
+
+TEST(SetPalette, BuiltInPalettesFillTableAndRegisters) {
+  for (int16_t number = 1; number <= 4; ++number) {
+    SCOPED_TRACE(testing::Message() << "palette " << number);
+    TestPc rig(Adapter::kEga);
+    ScreenState state;
+    SetPalette(rig.pc, state, number, 24, 1);
+    EXPECT_EQ(state.StatusMessage, "");
+    EXPECT_EQ(EntriesOf(state.PaletteTable), kBuiltInPalettes[number - 1]);
+    EXPECT_EQ(rig.pc.video.palette(), RegistersOf(kBuiltInPalettes[number - 1]));
+  }
+}
+
+TEST(SetPalette, AdapterWithoutPaletteReportsAndKeepsRegisters) {
+  for (const Adapter adapter : {Adapter::kCga, Adapter::kMono}) {
+    SCOPED_TRACE(static_cast<int>(adapter));
+    TestPc rig(adapter);
+    ScreenState state;
+    const auto before = rig.pc.video.palette();
+    SetPalette(rig.pc, state, 4, 20, 20);
+    EXPECT_EQ(state.StatusMessage, "< Palette not supported! >");
+    EXPECT_EQ(EntriesOf(state.PaletteTable), kBuiltInPalettes[3]);
+    EXPECT_EQ(rig.pc.video.palette(), before);
+  }
+}
+
+TEST(SetPalette, OtherNumberLoadsTheTableAsItIs) {
+  TestPc rig(Adapter::kEga);
+  ScreenState state;
+  SetPalette(rig.pc, state, 2, 24, 1);
+  SetPalette(rig.pc, state, 9, 24, 1);
+  EXPECT_EQ(EntriesOf(state.PaletteTable), kBuiltInPalettes[1]);
+  EXPECT_EQ(rig.pc.video.palette(), RegistersOf(kBuiltInPalettes[1]));
+}
+
+TEST(PaletteFileName, TakesEightCharactersUpToTheFirstPoint) {
+  struct Case {
+    const char* typed;
+    const char* file_name;
+  };
+  const Case cases[] = {
+      {"1", "1.PAL"},
+      {"warm", "WARM.PAL"},
+      {"my.txt", "MY.PAL"},
+      {"a.b.c", "A.PAL"},
+      {"abcdefghij", "ABCDEFGH.PAL"},
+      {"abcdefgh.x", "ABCDEFGH.PAL"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PaletteFileName(c.typed), c.file_name) << "typed " << c.typed;
+}
+
+// Palette 0 asks for a name on the row and reads NAME.PAL.
+struct FileCase {
+  const char* name;
+  const char* file_bytes;  // WARM.PAL, or nullptr for none
+  const char* status;
+  BuiltInPalette table;  // entries 0-15 afterwards
+  bool loaded;
+};
+
+std::ostream& operator<<(std::ostream& out, const FileCase& c) { return out << c.name; }
+
+TEST(SetPalette, PaletteFileTypedOnThePromptRow) {
+  const BuiltInPalette kFromFile = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+  const BuiltInPalette kWithout6Bit = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 64};
+  const FileCase cases[] = {
+      {"sixteen numbers", " 0 , 8 \r\n 1 , 9 \r\n 2 , 10 \r\n 3 , 11 \r\n 4 , 12 \r\n 5 , 13 \r\n 6 , 14 \r\n 7 , 15 \r\n",
+       "", kFromFile, true},
+      {"no such file", nullptr, "< Palette file not found! >", {}, false},
+      {"too few numbers", "0,8,1,9,2,10\r\n", "< Palette file not found! >", {}, false},
+      {"a word among them", "0,8,1,9,2,10,3,11,4,12,5,13,6,14,7,dim\r\n", "< Palette file not found! >", {}, false},
+      {"no 6-bit colour", "0,8,1,9,2,10,3,11,4,12,5,13,6,14,7,64\r\n", "< Palette not supported! >", kWithout6Bit,
+       false},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c);
+    TestPc rig(Adapter::kEga);
+    if (c.file_bytes != nullptr) std::ofstream(rig.drive.path + "/WARM.PAL", std::ios::binary) << c.file_bytes;
+    ScreenState state;
+    const auto before = rig.pc.video.palette();
+    rig.TypeKeys("warm\r");
+
+    SetPalette(rig.pc, state, 0, 24, 1);
+
+    EXPECT_EQ(state.StatusMessage, c.status);
+    EXPECT_EQ(EntriesOf(state.PaletteTable), c.table);
+    EXPECT_EQ(rig.pc.video.palette(), c.loaded ? RegistersOf(c.table) : before);
+    const PageMemory& page = std::as_const(rig.pc.video).page(0);
+    for (int col = 1; col <= 80; ++col) {
+      EXPECT_EQ(page[CellOffset(24, col)], ' ') << "column " << col;
+      EXPECT_EQ(page[CellOffset(24, col) + 1], ColorAttribute(state.ColorTable[kColorPlain])) << "column " << col;
+    }
+    EXPECT_FALSE(rig.pc.video.cursor_visible());
+  }
+}
+
+}  // namespace
+}  // namespace qel
