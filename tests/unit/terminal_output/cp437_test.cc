@@ -1,0 +1,108 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cwchar>
+#include <string>
+
+namespace qel {
+namespace {
+
+TEST(Cp437, GlyphsThePcShows) {
+  struct Case {
+    uint8_t byte;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {0x00, " "},   {0x01, "☺"}, {0x02, "☻"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"},
+      {0x1B, "←"},   {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"},
+      {0xB0, "░"},   {0xB3, "│"}, {0xBA, "║"}, {0xC4, "─"}, {0xC9, "╔"}, {0xDB, "█"},
+      {0xE1, "ß"},   {0xE6, "µ"}, {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"}, {0xFF, "\u00A0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "byte " << std::hex << int{c.byte});
+    EXPECT_EQ(Utf8Of(c.byte), c.utf8);
+  }
+}
+
+// Decodes one UTF-8 sequence; -1 when it is not exactly one valid one.
+char32_t DecodeOne(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto cont = [&](size_t i) { return (b(i) & 0xC0) == 0x80; };
+  if (s.size() == 1 && b(0) < 0x80) return b(0);
+  if (s.size() == 2 && (b(0) & 0xE0) == 0xC0 && cont(1)) {
+    const char32_t c = (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    return c >= 0x80 ? c : -1;
+  }
+  if (s.size() == 3 && (b(0) & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+    const char32_t c = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    return c >= 0x800 ? c : -1;
+  }
+  return -1;
+}
+
+TEST(Cp437, EveryByteIsOneCharacterAndNoneIsAControlCode) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(testing::Message() << "byte " << std::hex << byte);
+    const std::string_view utf8 = Utf8Of(static_cast<uint8_t>(byte));
+    EXPECT_EQ(DecodeOne(utf8), GlyphOf(static_cast<uint8_t>(byte)));
+    for (const char c : utf8) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE(u < 0x20 || u == 0x7F) << "control byte " << int{u};
+    }
+    const char32_t glyph = GlyphOf(static_cast<uint8_t>(byte));
+    EXPECT_FALSE(glyph >= 0x80 && glyph < 0xA0) << "C1 control";
+  }
+}
+
+TEST(Cp437, TypedCharactersComeBackToTheirByte) {
+  for (int byte = 1; byte < 256; ++byte) {
+    SCOPED_TRACE(testing::Message() << "byte " << std::hex << byte);
+    EXPECT_EQ(Cp437FromUnicode(GlyphOf(static_cast<uint8_t>(byte))), byte);
+  }
+  // ASCII, its control codes included, is itself.
+  for (int code = 0; code < 0x80; ++code) EXPECT_EQ(Cp437FromUnicode(static_cast<char32_t>(code)), code);
+}
+
+TEST(Cp437, LookAlikesAndStrangers) {
+  struct Case {
+    char32_t typed;
+    std::optional<uint8_t> byte;
+  };
+  const Case cases[] = {
+      {0x03B2, 0xE1},          // Greek beta
+      {0x03BC, 0xE6},          // Greek mu
+      {0x2126, 0xEA},          // ohm sign
+      {0x03A9, 0xEA},          // Greek capital omega, the glyph itself
+      {0x20AC, std::nullopt},  // euro sign
+      {0x4F60, std::nullopt},  // a CJK ideograph
+      {0x1F600, std::nullopt}, // an emoji
+      {0x110000, std::nullopt},
+      {0x85, std::nullopt},  // C1 control
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<uint32_t>(c.typed));
+    EXPECT_EQ(Cp437FromUnicode(c.typed), c.byte);
+  }
+}
+
+TEST(Cp437, EveryGlyphIsOneColumnWide) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr && std::setlocale(LC_CTYPE, "en_US.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no UTF-8 locale";
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(testing::Message() << "byte " << std::hex << byte);
+    const std::string_view utf8 = Utf8Of(static_cast<uint8_t>(byte));
+    std::mbstate_t state{};
+    wchar_t wc = 0;
+    const size_t used = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
+    EXPECT_EQ(used, utf8.size());
+    EXPECT_EQ(wcwidth(wc), 1);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+}  // namespace
+}  // namespace qel
