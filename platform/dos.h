@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -40,12 +41,21 @@ class Dos {
  public:
   // QEL_DRIVES, as "C=/;D=/mnt/data". Unset or empty: C: is /. The current
   // drive and directory start as the host's working directory seen through
-  // the map (C: at its root when no drive holds it).
+  // the map (C: at its root when no drive holds it, and the host working
+  // directory moves there). Entries that are not LETTER=/host/dir are
+  // skipped; a setting that maps no drive at all leaves C: as /.
   explicit Dos(const char* drives_setting);
+
+  // Host directory of a drive (any case), "" if unmapped.
+  std::string DriveRoot(char letter) const;
+  // One line saying which entry of QEL_DRIVES could not be read, "" if all
+  // could; for the program to show before its screen starts.
+  const std::string& setting_problem() const { return setting_problem_; }
 
   char CurrentDrive() const { return current_drive_; }
   int SetCurrentDrive(char letter);  // any case; kDosDeviceUnavailable if unmapped
   // "C:\UTIL\MENU" for the given drive (0 = current).
+  // "" for an unmapped drive.
   std::string CurrentDirectory(char drive = 0) const;
   // CHDIR: makes the path the current directory of its drive (not the
   // current drive, as on DOS). Also moves the host working directory when it
@@ -62,10 +72,12 @@ class Dos {
   // a command that changed directory.
   int AdoptHostDirectory(const std::string& host_dir);
 
+  // True for an existing file that is not a directory.
   bool Exists(std::string_view dos_path) const;
   int ReadWhole(std::string_view dos_path, std::string& bytes) const;
   // Writes to a temporary file beside the target, then replaces the target.
   int WriteWhole(std::string_view dos_path, std::string_view bytes) const;
+  // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;
   int Delete(std::string_view dos_path) const;
 
@@ -73,9 +85,24 @@ class Dos {
   TerminalHandover* terminal() const { return terminal_; }
 
  private:
+  // A DOS path found on the host.
+  struct Location {
+    int drive = 0;                    // 0 = A:
+    std::vector<std::string> names;   // host names below the drive root
+    bool present = false;             // whether the last name exists
+    std::string host_path;
+  };
+  int Locate(std::string_view dos_path, Location& where) const;
+  // The drive and "\" directory of a canonical host path, false if no
+  // drive holds it.
+  bool Place(const std::string& host_path, int& drive, std::string& dos_dir) const;
+  void ReadDrivesSetting(std::string_view setting);
+
   std::array<std::string, 26> roots_;   // host directory of each drive, "" if unmapped
-  std::array<std::string, 26> cwd_;     // current directory per drive, "\" form, without drive
-  char current_drive_ = 'C';
+  std::array<std::string, 26> cwd_;     // current directory per drive, "\" form, without drive;
+                                        // its names are the host's own
+  char current_drive_ = 'C';            // always a mapped drive
+  std::string setting_problem_;
   TerminalHandover* terminal_ = nullptr;
 };
 

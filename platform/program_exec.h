@@ -13,4 +13,10 @@ namespace qel {
 // terminal over and execs it. Returns only on failure, with the error number.
 int ReplaceProgram(Dos& dos, const std::string& dos_dir, const std::string& program_name);
 
+// The lookup of ReplaceProgram: the host path of the first regular,
+// executable file found. An empty dos_dir is the current directory.
+// kDosBadFileNameForm for a name that is empty or holds a separator.
+int FindProgram(const Dos& dos, const std::string& dos_dir, const std::string& program_name,
+                std::string& host_path);
+
 }  // namespace qel

@@ -1,0 +1,152 @@
+// The command interpreter: started, waited for, its directory carried over.
+
+#include "platform/command_interpreter.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/unit/dos/temp_tree.h"
+
+namespace qel {
+namespace {
+
+using test::HostCwd;
+using test::HostState;
+using test::RecordingTerminal;
+using test::TempTree;
+
+class CommandInterpreter : public ::testing::Test {
+ protected:
+  CommandInterpreter() {
+    c_.Dir("sub/deeper");
+    c_.File("plain", "not a program");
+    c_.File("garbage", "not a program either", 0755);
+    d_.Dir("data");
+    host_.SetEnv("COMSPEC", std::nullopt);
+  }
+  // C: and D: at their roots, C: current.
+  Dos MakeDos() const {
+    EXPECT_EQ(chdir(c_.root().c_str()), 0);
+    Dos dos(("C=" + c_.root() + ";D=" + d_.root()).c_str());
+    EXPECT_EQ(dos.CurrentDirectory(), "C:\\");
+    return dos;
+  }
+
+  HostState host_;
+  TempTree c_;
+  TempTree d_;
+};
+
+TEST_F(CommandInterpreter, RunsInTheCurrentDirectory) {
+  Dos dos = MakeDos();
+  ASSERT_EQ(dos.ChangeDirectory("SUB"), kDosOk);
+  EXPECT_EQ(RunCommand(dos, "pwd -P > here.txt"), kDosOk);
+  EXPECT_EQ(c_.Read("sub/here.txt"), c_.Path("sub") + "\n");
+}
+
+TEST_F(CommandInterpreter, ChangeOfDirectoryIsCarriedToTheCaller) {
+  struct Case {
+    std::string command;
+    std::string directory;  // CurrentDirectory() afterwards
+  };
+  const Case cases[] = {
+      {"cd sub", "C:\\sub"},
+      {"cd sub/deeper; ls >/dev/null", "C:\\sub\\deeper"},
+      {"cd sub && exit 3", "C:\\sub"},
+      {"cd " + d_.Path("data"), "D:\\data"},
+      {"cd /", "C:\\"},  // no drive holds it
+      {"(cd sub)", "C:\\"},
+      {"cd sub; exec true", "C:\\"},  // ended without reporting
+      {"cd nothere 2>/dev/null", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Dos dos = MakeDos();
+    EXPECT_EQ(RunCommand(dos, c.command), kDosOk);
+    EXPECT_EQ(dos.CurrentDirectory(), c.directory);
+  }
+}
+
+TEST_F(CommandInterpreter, ChangeOfDirectoryIsCarriedToTheNextCommand) {
+  Dos dos = MakeDos();
+  EXPECT_EQ(RunCommand(dos, "cd sub"), kDosOk);
+  EXPECT_EQ(HostCwd(), c_.Path("sub"));
+  EXPECT_EQ(RunCommand(dos, "pwd -P > here.txt"), kDosOk);
+  EXPECT_EQ(c_.Read("sub/here.txt"), c_.Path("sub") + "\n");
+}
+
+TEST_F(CommandInterpreter, TheLineReachesTheInterpreterUnchanged) {
+  Dos dos = MakeDos();
+  EXPECT_EQ(RunCommand(dos, R"(printf '%s|' "a  b" 'it''s' \$x "'" > out.txt)"), kDosOk);
+  EXPECT_EQ(c_.Read("out.txt"), "a  b|its|$x|'|");
+}
+
+TEST_F(CommandInterpreter, ACommandThatFailsHasRunToItsEnd) {
+  for (const char* command : {"false", "exit 3", "exit 127", "no-such-command-qel 2>/dev/null",
+                              "kill -TERM $$", "if"}) {
+    SCOPED_TRACE(command);
+    Dos dos = MakeDos();
+    EXPECT_EQ(RunCommand(dos, command), kDosOk);
+  }
+}
+
+TEST_F(CommandInterpreter, AnInterpreterThatCannotStartIsAnError) {
+  struct Case {
+    std::string comspec;
+    std::string command;
+    int error;
+    const char* handovers;  // of the terminal
+  };
+  const Case cases[] = {
+      {"/nonexistent/shell", "true", kDosFileNotFound, ""},
+      {"/nonexistent/shell", "CLS", kDosFileNotFound, ""},
+      {"/nonexistent/shell", "  cls ", kDosFileNotFound, ""},
+      {"no-such-shell-qel", "true", kDosFileNotFound, ""},
+      {c_.Path("plain"), "true", kDosPermissionDenied, ""},
+      {c_.Path("sub"), "CLS", kDosPermissionDenied, ""},
+      // Found, but the host cannot run it: seen in the child.
+      {c_.Path("garbage"), "true", kDosPathFileAccess, "RC"},
+      {"", "true", kDosOk, "RC"},
+      {"sh", "true", kDosOk, "RC"},
+      {"sh", "Cls", kDosOk, "RC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("COMSPEC=" + c.comspec + " " + c.command);
+    host_.SetEnv("COMSPEC", c.comspec);
+    Dos dos = MakeDos();
+    RecordingTerminal terminal;
+    dos.set_terminal(&terminal);
+    EXPECT_EQ(RunCommand(dos, c.command), c.error);
+    EXPECT_EQ(terminal.log, c.handovers);
+  }
+}
+
+volatile sig_atomic_t interrupts_seen = 0;
+void CountInterrupt(int) { interrupts_seen = interrupts_seen + 1; }
+
+TEST_F(CommandInterpreter, InterruptsGoToTheCommandNotTheCaller) {
+  struct sigaction counting {}, old {};
+  counting.sa_handler = CountInterrupt;
+  sigemptyset(&counting.sa_mask);
+  ASSERT_EQ(sigaction(SIGINT, &counting, &old), 0);
+  interrupts_seen = 0;
+
+  Dos dos = MakeDos();
+  EXPECT_EQ(RunCommand(dos, "kill -INT $PPID; kill -QUIT $PPID; echo alive > caller.txt"), kDosOk);
+  EXPECT_EQ(RunCommand(dos, "kill -INT $$; echo alive > command.txt"), kDosOk);
+  EXPECT_EQ(interrupts_seen, 0);
+  EXPECT_TRUE(c_.Has("caller.txt"));
+  EXPECT_FALSE(c_.Has("command.txt"));
+
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, &CountInterrupt);
+  sigaction(SIGINT, &old, nullptr);
+}
+
+}  // namespace
+}  // namespace qel

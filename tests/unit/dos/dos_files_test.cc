@@ -1,0 +1,173 @@
+// Whole-file operations and their error numbers.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/dos.h"
+#include "tests/unit/dos/temp_tree.h"
+
+namespace qel {
+namespace {
+
+using test::HostState;
+using test::TempTree;
+
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    c_.Dir("Menu");
+    c_.File("Menu/Qelpass.dat", "old\r\n");
+    c_.File("plain", "x");
+    ASSERT_EQ(mkfifo(c_.Path("pipe").c_str(), 0644), 0);
+  }
+  Dos MakeDos() const { return Dos(("C=" + c_.root()).c_str()); }
+
+  HostState host_;
+  TempTree c_;
+};
+
+TEST_F(DosFiles, ReadWholeFindsTheFileWithoutRegardToCase) {
+  const Dos dos = MakeDos();
+  std::string bytes;
+  EXPECT_EQ(dos.ReadWhole("C:\\MENU\\QELPASS.DAT", bytes), kDosOk);
+  EXPECT_EQ(bytes, "old\r\n");
+  EXPECT_TRUE(dos.Exists("\\menu\\qelpass.dat"));
+  EXPECT_FALSE(dos.Exists("\\menu"));
+  EXPECT_FALSE(dos.Exists("\\menu\\nothere"));
+  EXPECT_FALSE(dos.Exists("Q:\\x"));
+}
+
+TEST_F(DosFiles, ErrorNumbers) {
+  enum class Op { kRead, kWrite, kAppend, kDelete };
+  struct Case {
+    Op op;
+    const char* dos_path;
+    int error;
+  };
+  const Case cases[] = {
+      {Op::kRead, "\\menu\\nothere", kDosFileNotFound},
+      {Op::kRead, "\\nodir\\x", kDosPathNotFound},
+      {Op::kRead, "\\plain\\x", kDosPathNotFound},
+      {Op::kRead, "\\menu", kDosPathFileAccess},
+      {Op::kRead, "\\pipe", kDosPathFileAccess},  // and no hang
+      {Op::kRead, "Q:\\x", kDosDeviceUnavailable},
+      {Op::kWrite, "\\nodir\\x", kDosPathNotFound},
+      {Op::kWrite, "\\menu", kDosPathFileAccess},
+      {Op::kWrite, "\\pipe", kDosPathFileAccess},
+      {Op::kWrite, "", kDosBadFileNameForm},
+      {Op::kAppend, "\\nodir\\x", kDosPathNotFound},
+      {Op::kAppend, "\\menu", kDosPathFileAccess},
+      {Op::kAppend, "\\pipe", kDosDeviceUnavailable},  // no reader: no hang
+      {Op::kDelete, "\\menu\\nothere", kDosFileNotFound},
+      {Op::kDelete, "\\nodir\\x", kDosPathNotFound},
+      {Op::kDelete, "\\menu", kDosPathFileAccess},
+  };
+  const Dos dos = MakeDos();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("op ") + std::to_string(static_cast<int>(c.op)) + " " + c.dos_path);
+    std::string bytes = "kept";
+    switch (c.op) {
+      case Op::kRead:
+        EXPECT_EQ(dos.ReadWhole(c.dos_path, bytes), c.error);
+        EXPECT_EQ(bytes, "kept");
+        break;
+      case Op::kWrite:
+        EXPECT_EQ(dos.WriteWhole(c.dos_path, "new"), c.error);
+        break;
+      case Op::kAppend:
+        EXPECT_EQ(dos.Append(c.dos_path, "new"), c.error);
+        break;
+      case Op::kDelete:
+        EXPECT_EQ(dos.Delete(c.dos_path), c.error);
+        break;
+    }
+  }
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+  EXPECT_EQ(c_.CountEntries(""), 3);
+}
+
+TEST_F(DosFiles, PermissionDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  c_.Dir("locked");
+  c_.File("locked/old", "old");
+  ASSERT_EQ(chmod(c_.Path("locked").c_str(), 0555), 0);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\locked\\old", "new"), kDosPermissionDenied);
+  EXPECT_EQ(dos.Delete("\\locked\\old"), kDosPermissionDenied);
+  EXPECT_EQ(c_.Read("locked/old"), "old");
+  chmod(c_.Path("locked").c_str(), 0755);
+}
+
+TEST_F(DosFiles, WriteWholeReplacesTheFileFoundWithoutRegardToCase) {
+  ASSERT_EQ(chmod(c_.Path("Menu/Qelpass.dat").c_str(), 0640), 0);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\MENU\\QELPASS.DAT", "new\r\n"), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "new\r\n");
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+  struct stat st;
+  ASSERT_EQ(stat(c_.Path("Menu/Qelpass.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(DosFiles, WriteWholeCreatesANewFileAsWritten) {
+  const mode_t mask = umask(022);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\menu\\COLOR.DAT", "1,2\r\n"), kDosOk);
+  umask(mask);
+  EXPECT_EQ(c_.Read("Menu/COLOR.DAT"), "1,2\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(c_.Path("Menu/COLOR.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(DosFiles, WriteWholeThroughALinkKeepsTheLink) {
+  ASSERT_EQ(symlink("Menu/Qelpass.dat", c_.Path("link").c_str()), 0);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\LINK", "via link"), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "via link");
+  struct stat st;
+  ASSERT_EQ(lstat(c_.Path("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// The file size limit makes the write stop half way, as a full disk would.
+TEST_F(DosFiles, WriteWholeThatCannotCompleteKeepsTheOldFile) {
+  const Dos dos = MakeDos();
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4;
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int error = dos.WriteWhole("\\menu\\qelpass.dat", "much longer than four bytes");
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+
+  EXPECT_EQ(error, kDosDiskFull);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "old\r\n");
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+}
+
+TEST_F(DosFiles, AppendCreatesThenAdds) {
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.Append("\\menu\\log.txt", "one\r\n"), kDosOk);
+  EXPECT_EQ(dos.Append("\\MENU\\LOG.TXT", "two\r\n"), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/log.txt"), "one\r\ntwo\r\n");
+}
+
+TEST_F(DosFiles, DeleteRemovesTheFileFoundWithoutRegardToCase) {
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.Delete("\\MENU\\QELPASS.DAT"), kDosOk);
+  EXPECT_FALSE(c_.Has("Menu/Qelpass.dat"));
+  EXPECT_EQ(dos.Delete("\\MENU\\QELPASS.DAT"), kDosFileNotFound);
+}
+
+}  // namespace
+}  // namespace qel
