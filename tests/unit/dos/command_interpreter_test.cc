@@ -3,8 +3,13 @@
 #include "platform/command_interpreter.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <optional>
 #include <string>
@@ -62,6 +67,8 @@ TEST_F(CommandInterpreter, ChangeOfDirectoryIsCarriedToTheCaller) {
       {"(cd sub)", "C:\\"},
       {"cd sub; exec true", "C:\\"},  // ended without reporting
       {"cd nothere 2>/dev/null", "C:\\"},
+      // The report descriptor is not the command's to write.
+      {"cd sub; echo " + d_.Path("data") + " >&9 2>/dev/null", "C:\\sub"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -123,6 +130,35 @@ TEST_F(CommandInterpreter, AnInterpreterThatCannotStartIsAnError) {
     EXPECT_EQ(RunCommand(dos, c.command), c.error);
     EXPECT_EQ(terminal.log, c.handovers);
   }
+}
+
+TEST_F(CommandInterpreter, ClsClearsTheTerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  struct termios raw;
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+
+  Dos dos = MakeDos();
+  std::fflush(stdout);
+  const int saved_stdout = dup(STDOUT_FILENO);
+  dup2(slave, STDOUT_FILENO);
+  const int result = RunCommand(dos, " cls ");
+  dup2(saved_stdout, STDOUT_FILENO);
+  close(saved_stdout);
+  close(slave);
+
+  EXPECT_EQ(result, kDosOk);
+  std::string shown;
+  char buf[64];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+  close(master);
+  EXPECT_EQ(shown, "\x1b[H\x1b[2J");
 }
 
 volatile sig_atomic_t interrupts_seen = 0;
