@@ -1,5 +1,7 @@
 #include "screenlib/color_file.h"
 
+#include <utility>
+
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "screenlib/number_item.h"

@@ -1,5 +1,7 @@
 #include "screenlib/display.h"
 
+#include <utility>
+
 #include "screenlib/color_file.h"
 #include "screenlib/palette.h"
 #include "screenlib/video_detect.h"

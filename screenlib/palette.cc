@@ -1,6 +1,7 @@
 #include "screenlib/palette.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/text_reader.h"
 #include "screenlib/color_select.h"
