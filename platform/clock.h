@@ -13,12 +13,15 @@ namespace qel {
 // The BIOS timer runs at 1193180 / 65536 ticks a second (about 18.2).
 inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 inline constexpr int64_t kMicrosPerDay = 86'400'000'000;
+// Ticks 0 to kTicksPerDay - 1 make a day; the BIOS wraps to 0 at midnight.
+inline constexpr int64_t kTicksPerDay = 1'573'040;
 
 struct LocalTime {
   int year = 1980;
   int month = 1;  // 1-12
   int day = 1;    // 1-31
   int64_t micros_since_midnight = 0;
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
 
 class Clock {

@@ -13,6 +13,18 @@ namespace qel {
 // A tone of this frequency or above is a rest: silence of its length. The
 // programs use 32000 Hz as an inaudible pause.
 inline constexpr double kRestFrequencyHz = 20000.0;
+// The longest tone SOUND takes, 65535 ticks; longer ones are cut to it.
+inline constexpr double kMaxToneSeconds = 65535.0 / kTicksPerSecond;
+
+// True for a rest: kRestFrequencyHz or more, or no frequency at all.
+inline bool IsRest(double freq_hz) { return !(freq_hz > 0.0 && freq_hz < kRestFrequencyHz); }
+
+// The length a tone is played for: 0 for a negative or unreadable length,
+// at most kMaxToneSeconds.
+inline double ToneSeconds(double seconds) {
+  if (!(seconds > 0.0)) return 0.0;
+  return seconds < kMaxToneSeconds ? seconds : kMaxToneSeconds;
+}
 
 class SoundSink {
  public:
@@ -22,7 +34,9 @@ class SoundSink {
 };
 
 // QEL_SOUND: "device", "wav:FILE", "bell", "off"; unset or empty: the device
-// when one opens, else the bell. An unknown value is taken as unset.
+// when one opens, else the bell. An unknown value is taken as unset, and so
+// is "device" when no device opens. A WAV file that cannot be written, or is
+// not a 16-bit mono PCM WAV file, gives silence and is left untouched.
 std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting);
 
 class Speaker {

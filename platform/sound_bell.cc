@@ -1,0 +1,65 @@
+// The bell sink: the terminal's BEL stands in for every audible tone. Tones
+// come closer together than bells can be told apart, so an alarm rings a
+// few bells instead of a burst of ten.
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/sound_sinks.h"
+
+namespace qel {
+namespace {
+
+class BellSink final : public SoundSink {
+ public:
+  BellSink(int fd, MonotonicMicrosFn now_micros) : fd_(fd), now_micros_(std::move(now_micros)) {}
+  ~BellSink() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  BellSink(const BellSink&) = delete;
+  BellSink& operator=(const BellSink&) = delete;
+
+  void Tone(double freq_hz, double seconds) override {
+    if (fd_ < 0 || IsRest(freq_hz) || ToneSeconds(seconds) == 0.0) return;
+    const int64_t now = now_micros_();
+    if (rang_ && now - last_bell_micros_ < kBellSpacingMicros) return;
+    const char bell = '\a';
+    ssize_t n;
+    do {
+      n = write(fd_, &bell, 1);
+    } while (n < 0 && errno == EINTR);
+    // A terminal that takes no more output now misses this bell only.
+    if (n != 1) return;
+    rang_ = true;
+    last_bell_micros_ = now;
+  }
+
+ private:
+  int fd_;
+  MonotonicMicrosFn now_micros_;
+  bool rang_ = false;
+  int64_t last_bell_micros_ = 0;  // valid when rang_
+};
+
+int64_t MonotonicMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundSink> MakeBellSink(int fd, MonotonicMicrosFn now_micros) {
+  return std::make_unique<BellSink>(fd, std::move(now_micros));
+}
+
+std::unique_ptr<SoundSink> OpenTerminalBell() {
+  // Non-blocking, so a terminal that is stopped cannot hold the program up.
+  const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  return MakeBellSink(fd, MonotonicMicros);
+}
+
+}  // namespace qel
