@@ -18,22 +18,46 @@ Colour RgbOfRegister(const std::array<uint8_t, 16>& palette, int index) {
   return {Colour::Kind::kRgb, RgbOfEgaValue(palette[index])};
 }
 
+// How an attribute shows whatever glyph is in the cell.
+struct Look {
+  Pen pen;
+  bool blank = false;  // the glyph is not shown
+};
+
 // What an MDA makes of an attribute: foreground 0 on background 0 shows
 // nothing, 0 on 7 is reverse, foreground 1 underlines, anything else is
 // normal; bit 3 brightens all but reverse. Blink (bit 7) is not shown.
-ShownCell MonoCellOf(uint8_t glyph, uint8_t attribute) {
+Look MonoLookOf(uint8_t attribute) {
   const int fg = attribute & 0x07;
   const int bg = (attribute >> 4) & 0x07;
   const bool bright = (attribute & 0x08) != 0;
-  if (fg == 0 && bg == 0) return {' ', {}};
-  Pen pen;
-  if (fg == 0 && bg == 7) {
-    pen.reverse = true;
+  Look look;
+  if (fg == 0 && bg == 0) {
+    look.blank = true;
+  } else if (fg == 0 && bg == 7) {
+    look.pen.reverse = true;
   } else {
-    pen.underline = fg == 1;
-    pen.bold = bright;
+    look.pen.underline = fg == 1;
+    look.pen.bold = bright;
   }
-  return {glyph, pen};
+  return look;
+}
+
+// An EGA takes both colour indexes (bit 7 is the bright background: blink
+// is off) through its palette registers; a CGA shows the 16 standard
+// colours.
+Look LookOf(uint8_t attribute, Adapter adapter, const std::array<uint8_t, 16>& palette) {
+  const int fg = attribute & 0x0F;
+  const int bg = attribute >> 4;
+  switch (adapter) {
+    case Adapter::kEga:
+      return {{RgbOfRegister(palette, fg), RgbOfRegister(palette, bg)}};
+    case Adapter::kCga:
+      return {{AnsiOfPcColour(fg), AnsiOfPcColour(bg)}};
+    case Adapter::kMono:
+      return MonoLookOf(attribute);
+  }
+  return {};
 }
 
 // The programs' typing cursor runs from scan line 5 to 7 of the 8-line
@@ -57,17 +81,8 @@ uint32_t RgbOfEgaValue(uint8_t ega_value) {
 
 ShownCell ShownCellOf(uint8_t glyph, uint8_t attribute, Adapter adapter,
                       const std::array<uint8_t, 16>& palette) {
-  const int fg = attribute & 0x0F;
-  const int bg = attribute >> 4;
-  switch (adapter) {
-    case Adapter::kEga:
-      return {glyph, {RgbOfRegister(palette, fg), RgbOfRegister(palette, bg)}};
-    case Adapter::kCga:
-      return {glyph, {AnsiOfPcColour(fg), AnsiOfPcColour(bg)}};
-    case Adapter::kMono:
-      return MonoCellOf(glyph, attribute);
-  }
-  return {glyph, {}};
+  const Look look = LookOf(attribute, adapter, palette);
+  return {look.blank ? uint8_t{' '} : glyph, look.pen};
 }
 
 Screen ScreenOf(const Video& video, std::optional<CellPos> pointer) {
@@ -76,10 +91,15 @@ Screen ScreenOf(const Video& video, std::optional<CellPos> pointer) {
   const bool pointer_on_screen =
       pointer && pointer->row >= 1 && pointer->row <= kRows && pointer->col >= 1 && pointer->col <= kColumns;
   const int pointer_cell = pointer_on_screen ? (pointer->row - 1) * kColumns + (pointer->col - 1) : -1;
+  std::array<Look, 256> looks;  // each attribute resolved once a frame
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    looks[attribute] = LookOf(static_cast<uint8_t>(attribute), video.adapter(), video.palette());
+  }
   for (int cell = 0; cell < kColumns * kRows; ++cell) {
     uint8_t attribute = page[cell * 2 + 1];
     if (cell == pointer_cell) attribute ^= kPointerMask;
-    screen.cells[cell] = ShownCellOf(page[cell * 2], attribute, video.adapter(), video.palette());
+    const Look& look = looks[attribute];
+    screen.cells[cell] = {look.blank ? uint8_t{' '} : page[cell * 2], look.pen};
   }
   screen.cursor = CursorLookOf(video);
   screen.cursor_row = video.cursor_row_of(video.shown_page());

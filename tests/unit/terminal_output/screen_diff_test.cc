@@ -178,7 +178,8 @@ TEST(ScreenDiff, CursorShapeDecidesBlockOrUnderline) {
       {true, 11, 12, CursorLook::kUnderline}, {false, 5, 7, CursorLook::kHidden},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "visible " << c.visible << " lines " << c.start_line << "-" << c.end_line);
+    SCOPED_TRACE(testing::Message() << "visible " << c.visible << " lines " << c.start_line << "-"
+                                    << c.end_line);
     Video video(Adapter::kEga);
     video.SetCursorVisible(c.visible);
     video.SetCursorShape(c.start_line, c.end_line);

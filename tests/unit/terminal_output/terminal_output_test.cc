@@ -291,8 +291,8 @@ class MiniTerminal {
     for (int i = 0; i < 2000; ++i) {
       const ShownCell& want = screen.cells[i];
       const Cell& got = cells_[i];
-      const bool blank = (want.glyph == 0 || want.glyph == ' ' || want.glyph == 0xFF) && !want.pen.underline &&
-                         !want.pen.reverse;
+      const bool blank = (want.glyph == 0 || want.glyph == ' ' || want.glyph == 0xFF) &&
+                         !want.pen.underline && !want.pen.reverse;
       const bool same = got.utf8 == Utf8Of(want.glyph) && got.pen.bg == want.pen.bg &&
                         got.pen.underline == want.pen.underline && got.pen.reverse == want.pen.reverse &&
                         (blank || (got.pen.fg == want.pen.fg && got.pen.bold == want.pen.bold));
@@ -401,8 +401,8 @@ TEST(TerminalOutput, ATerminalFedEveryFrameShowsTheLastScreen) {
       for (int k = 0; k < changes; ++k) {
         // Few attributes, so that neighbours often share one.
         const uint8_t attribute = static_cast<uint8_t>(pick(3) == 0 ? pick(256) : 0x07 + 0x10 * pick(3));
-        WriteAt(video, 1 + pick(25), 1 + pick(80), attribute,
-                std::string(1 + pick(6), static_cast<char>(glyphs[pick(static_cast<int>(std::size(glyphs)))])));
+        const char glyph = static_cast<char>(glyphs[pick(static_cast<int>(std::size(glyphs)))]);
+        WriteAt(video, 1 + pick(25), 1 + pick(80), attribute, std::string(1 + pick(6), glyph));
       }
       if (adapter == Adapter::kEga && pick(10) == 0) {
         std::array<uint8_t, 16> palette;

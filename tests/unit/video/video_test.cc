@@ -8,7 +8,9 @@
 namespace qel {
 namespace {
 
-uint8_t CharAt(const Video& video, int page, int row, int col) { return video.page(page)[CellOffset(row, col)]; }
+uint8_t CharAt(const Video& video, int page, int row, int col) {
+  return video.page(page)[CellOffset(row, col)];
+}
 uint8_t AttrAt(const Video& video, int page, int row, int col) {
   return video.page(page)[CellOffset(row, col) + 1];
 }
