@@ -92,14 +92,16 @@ class LockedWav {
       }
       at += static_cast<off_t>(bytes);
     }
+    // The data size first: once it names the new samples the file is whole,
+    // as readers go by the data chunk.
     const int64_t data_bytes = layout_.data_bytes + (new_size - size_);
-    const std::string riff = WavSizeField(static_cast<uint32_t>(new_size - 8));
     const std::string data = WavSizeField(static_cast<uint32_t>(data_bytes));
-    if (WriteAll(fd_, riff.data(), riff.size(), kWavRiffSizeOffset) &&
-        WriteAll(fd_, data.data(), data.size(), static_cast<off_t>(WavDataSizeOffset(layout_)))) {
-      size_ = new_size;
-      layout_.data_bytes = data_bytes;
+    if (!WriteAll(fd_, data.data(), data.size(), static_cast<off_t>(WavDataSizeOffset(layout_)))) {
+      TakeBack();
+      return;
     }
+    const std::string riff = WavSizeField(static_cast<uint32_t>(new_size - 8));
+    WriteAll(fd_, riff.data(), riff.size(), kWavRiffSizeOffset);
   }
 
  private:
@@ -119,8 +121,8 @@ class LockedWav {
     return layout_.data_offset + layout_.data_bytes == size_ && layout_.data_bytes % 2 == 0;
   }
 
-  // Cuts a part-written tone off again. Should even that fail, the sizes in
-  // the header still end at the last whole tone.
+  // Cuts a part-written tone off again. Should even that fail, the data size
+  // still ends at the last whole tone.
   bool TakeBack() { return ftruncate(fd_, static_cast<off_t>(size_)) == 0; }
 
   int16_t LastSample() const {

@@ -13,10 +13,22 @@ class SilentSink final : public SoundSink {
   void Tone(double, double) override {}
 };
 
-std::unique_ptr<SoundSink> DeviceElseBell() {
-  if (auto device = OpenSoundDevice()) return device;
-  return OpenTerminalBell();
-}
+// The device when one opens, else the bell, chosen at the first tone: most
+// runs of a program play nothing and need not load the sound library (about
+// 2 ms where there is no device).
+class DeviceElseBell final : public SoundSink {
+ public:
+  void Tone(double freq_hz, double seconds) override {
+    if (chosen_ == nullptr) {
+      chosen_ = OpenSoundDevice();
+      if (chosen_ == nullptr) chosen_ = OpenTerminalBell();
+    }
+    chosen_->Tone(freq_hz, seconds);
+  }
+
+ private:
+  std::unique_ptr<SoundSink> chosen_;
+};
 
 }  // namespace
 
@@ -31,7 +43,7 @@ std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting) {
     if (auto wav = OpenWavSink(std::string(value.substr(kWavPrefix.size())))) return wav;
     return MakeSilentSink();
   }
-  return DeviceElseBell();
+  return std::make_unique<DeviceElseBell>();
 }
 
 void Speaker::Play(double freq_hz, double ticks) {
