@@ -11,18 +11,11 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/screen_diff.h"
+#include "platform/terminal_output.h"
 
 namespace qel {
 namespace {
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 // Finds a cursor position report ESC [ row ; col R; returns the row and the
 // bytes around it (keys typed ahead), or 0 when none is complete yet.
@@ -52,14 +45,6 @@ void PushBackInput(int fd, const std::string& bytes) {
   for (char c : bytes) {
     if (ioctl(fd, TIOCSTI, &c) != 0) return;
   }
-}
-
-// SGR of a PC text colour on a PC background in the 16 ANSI colours: the
-// PC counts blue, green, red from bit 0, ANSI red, green, blue.
-std::string SgrForPcColours(int text_colour, int background) {
-  auto ansi = [](int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); };
-  const int fg = (text_colour & 8) ? 90 + ansi(text_colour) : 30 + ansi(text_colour);
-  return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(40 + ansi(background & 7)) + "m";
 }
 
 }  // namespace
@@ -109,7 +94,10 @@ std::optional<int> QueryCursorRow(int timeout_ms) {
 void WriteAtHidden(int row, int col, int text_colour, int background, std::string_view cp437) {
   if (!isatty(STDOUT_FILENO)) return;
   std::string out = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H\x1b[?25l";
-  out += SgrForPcColours(text_colour, background);
+  // Commands leave the normal screen in the terminal's own colours: the
+  // sixteen of a CGA.
+  const uint8_t attribute = static_cast<uint8_t>((background & 7) << 4 | (text_colour & 15));
+  out += SgrOfPen(ShownCellOf(' ', attribute, Adapter::kCga, kDefaultEgaPalette).pen);
   for (unsigned char c : cp437) out += Utf8Of(c);
   WriteAll(STDOUT_FILENO, out);
 }

@@ -105,6 +105,19 @@ std::string TerminalOutput::Render(const Screen& screen) {
   return out;
 }
 
+std::string SgrOfPen(const Pen& pen) {
+  SgrParams sgr;
+  sgr.Add(0);
+  if (pen.fg.kind != Colour::Kind::kDefault) sgr.AddFg(pen.fg);
+  if (pen.bg.kind != Colour::Kind::kDefault) sgr.AddBg(pen.bg);
+  if (pen.bold) sgr.Add(1);
+  if (pen.underline) sgr.Add(4);
+  if (pen.reverse) sgr.Add(7);
+  std::string out;
+  sgr.AppendTo(out);
+  return out;
+}
+
 void TerminalOutput::Forget() {
   sent_.reset();
   pen_.reset();
@@ -146,14 +159,8 @@ void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
   const Pen& want = cell.pen;
   SgrParams sgr;
   if (!pen_) {
-    sgr.Add(0);
-    if (want.fg.kind != Colour::Kind::kDefault) sgr.AddFg(want.fg);
-    if (want.bg.kind != Colour::Kind::kDefault) sgr.AddBg(want.bg);
-    if (want.bold) sgr.Add(1);
-    if (want.underline) sgr.Add(4);
-    if (want.reverse) sgr.Add(7);
+    out += SgrOfPen(want);
     pen_ = want;
-    sgr.AppendTo(out);
     return;
   }
   Pen& now = *pen_;

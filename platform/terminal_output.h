@@ -46,6 +46,9 @@ class TerminalOutput {
 // The line asking for a terminal of at least 80x25.
 std::string RoomMessage(int width, int height);
 
+// The SGR that sets a pen whole, from the terminal's defaults.
+std::string SgrOfPen(const Pen& pen);
+
 // Writes all of `bytes` to fd: one write(2) when the terminal takes it
 // whole, more after a signal or a partial write. False on an error, with
 // errno set.
