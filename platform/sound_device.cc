@@ -6,7 +6,6 @@
 
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
