@@ -31,30 +31,31 @@ uint8_t ModifiersOf(int param) {
 
 // The keys of CSI number ~, the VT220 and rxvt forms together.
 constexpr std::array<uint8_t, 25> kTildeKeys = {
-    0,                                   // 0
-    kScanHome,                           // 1 Find (Home through tmux)
-    kScanInsert,                         // 2
-    kScanDelete,                         // 3
-    kScanEnd,                            // 4 Select (End through tmux)
-    kScanPageUp,                         // 5
-    kScanPageDown,                       // 6
-    kScanHome,                           // 7 rxvt
-    kScanEnd,                            // 8 rxvt
-    0,          0,                       // 9, 10
-    kScanF1,                             // 11
-    kScanF1 + 1,                         // 12 F2
-    kScanF1 + 2,                         // 13 F3
-    kScanF1 + 3,                         // 14 F4
-    kScanF1 + 4,                         // 15 F5
-    0,                                   // 16
-    kScanF1 + 5,                         // 17 F6
-    kScanF1 + 6,                         // 18 F7
-    kScanF1 + 7,                         // 19 F8
-    kScanF1 + 8,                         // 20 F9
-    kScanF1 + 9,                         // 21 F10
-    0,                                   // 22
-    kScanF11,                            // 23
-    kScanF12,                            // 24
+    0,               // 0
+    kScanHome,       // 1 Find: Home through tmux
+    kScanInsert,     // 2
+    kScanDelete,     // 3
+    kScanEnd,        // 4 Select: End through tmux
+    kScanPageUp,     // 5
+    kScanPageDown,   // 6
+    kScanHome,       // 7 Home from rxvt
+    kScanEnd,        // 8 End from rxvt
+    0,               // 9
+    0,               // 10
+    kScanF1,         // 11 F1
+    kScanF1 + 1,     // 12 F2
+    kScanF1 + 2,     // 13 F3
+    kScanF1 + 3,     // 14 F4
+    kScanF1 + 4,     // 15 F5
+    0,               // 16
+    kScanF1 + 5,     // 17 F6
+    kScanF1 + 6,     // 18 F7
+    kScanF1 + 7,     // 19 F8
+    kScanF1 + 8,     // 20 F9
+    kScanF1 + 9,     // 21 F10
+    0,               // 22
+    kScanF11,        // 23 F11
+    kScanF12,        // 24 F12
 };
 
 // The keys of CSI 1;m letter and SS3 letter. CSI R is not F3 here: it is
@@ -120,9 +121,9 @@ static_assert(std::size(kKittyPad) == 29, "KP_0 to KP_BEGIN");
 constexpr char32_t kKittyKeysFirst = 57344;
 constexpr char32_t kKittyKeysLast = 63743;
 
-// A typed character that is not ASCII: its CP437 byte, with no scan code
-// since no key of the PC types it (as Alt with the keypad would give it).
-// Ctrl or Alt with it is no key of the PC.
+// A typed character that is not ASCII: its CP437 byte with scan code 0, as
+// the BIOS gives a character typed as Alt and its number on the keypad.
+// With Ctrl or Alt it is no key of the PC.
 std::optional<BiosKey> KeyForText(char32_t code_point, uint8_t modifiers) {
   if (modifiers & (kShiftCtrl | kShiftAlt)) return std::nullopt;
   const std::optional<uint8_t> byte = Cp437FromUnicode(code_point);
