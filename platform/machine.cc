@@ -1,0 +1,47 @@
+#include "platform/machine.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/video_choice.h"
+
+namespace qel {
+
+Machine::Machine(std::unique_ptr<Clock> clock_in, std::unique_ptr<SoundSink> sink_in, Dos dos_in,
+                 std::unique_ptr<TerminalConsole> console_in, Adapter adapter)
+    : clock(std::move(clock_in)),
+      sink(std::move(sink_in)),
+      speaker(*sink, *clock),
+      dos(std::move(dos_in)),
+      console(std::move(console_in)),
+      pc(*clock, *console, speaker, dos, adapter) {
+  // Terminals report the mouse.
+  pc.mouse.set_installed(true);
+  dos.set_terminal(console.get());
+}
+
+std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
+  const std::string name(program_name);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: needs a terminal: standard input and output must both be one\n", name.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"));
+  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(std::getenv("QEL_SOUND"));
+  Dos dos(std::getenv("QEL_DRIVES"));
+  if (!dos.setting_problem().empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), dos.setting_problem().c_str());
+  std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
+  if (console == nullptr) {
+    std::fprintf(stderr, "%s: cannot set up the terminal: %s\n", name.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  return std::make_unique<Machine>(std::move(clock), std::move(sink), std::move(dos), std::move(console),
+                                   AdapterForThisTerminal());
+}
+
+}  // namespace qel

@@ -1,0 +1,194 @@
+#include "platform/terminal_console.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace qel {
+
+namespace {
+
+// Bytes taken from the terminal in one Pump at most, so that a flood of
+// input cannot keep the program from its screen.
+constexpr size_t kPumpReadLimit = 64 * 1024;
+
+bool SamePointer(const std::optional<CellPos>& a, const std::optional<CellPos>& b) {
+  if (!a || !b) return !a && !b;
+  return a->row == b->row && a->col == b->col;
+}
+
+bool SameScreen(const Screen& a, const Screen& b) {
+  return a.cells == b.cells && a.cursor == b.cursor &&
+         (a.cursor == CursorLook::kHidden || (a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col));
+}
+
+timespec TimespecOf(int64_t micros) {
+  if (micros < 0) micros = 0;
+  return {static_cast<time_t>(micros / 1'000'000), static_cast<long>(micros % 1'000'000 * 1000)};
+}
+
+}  // namespace
+
+int64_t SteadyMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int in_fd, int out_fd, MonotonicMicros now_micros) {
+  std::unique_ptr<TerminalSession> session = TerminalSession::Open(in_fd, out_fd);
+  if (session == nullptr) return nullptr;
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(session), std::move(now_micros)));
+}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<TerminalSession> session, MonotonicMicros now_micros)
+    : session_(std::move(session)), now_micros_(std::move(now_micros)) {
+  CheckSize();
+}
+
+void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
+  TakeSignals();
+  bool got_bytes = false;
+  char bytes[4096];
+  for (size_t taken = 0; taken < kPumpReadLimit;) {
+    const ssize_t n = read(session_->in_fd(), bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // raw mode reads 0 when nothing is waiting
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+    taken += static_cast<size_t>(n);
+    got_bytes = true;
+  }
+
+  const auto drain = [&] {
+    InputEvent event;
+    while (decoder_.Next(event)) {
+      if (event.kind == InputKind::kKey) keyboard.Push(event.key);
+      if (event.kind == InputKind::kMouse) mouse.Push(event.mouse);
+      // Replies answer no query of ours: nothing to do with them.
+    }
+  };
+  drain();
+  const int64_t now = now_micros_();
+  if (got_bytes) {
+    esc_due_micros_.reset();
+    if (decoder_.Pending()) esc_due_micros_ = now + int64_t{kEscTimeoutMs} * 1000;
+  } else if (esc_due_micros_ && now >= *esc_due_micros_) {
+    esc_due_micros_.reset();
+    decoder_.Timeout();
+    drain();
+  }
+}
+
+void TerminalConsole::Present(const Video& video, const Mouse& mouse) {
+  TakeSignals();
+  std::optional<CellPos> pointer;
+  if (mouse.pointer_shown()) pointer = CellPos{mouse.pointer_row(), mouse.pointer_col()};
+  if (!wanted_ || video.generation() != wanted_generation_ || !SamePointer(pointer, wanted_pointer_)) {
+    Screen screen = ScreenOf(video, pointer);
+    wanted_generation_ = video.generation();
+    wanted_pointer_ = pointer;
+    if (!wanted_ || !SameScreen(screen, *wanted_)) {
+      wanted_ = std::move(screen);
+      held_ = true;
+    }
+  }
+  SendHeldIfDue();
+}
+
+void TerminalConsole::Rest(Clock& clock, int64_t max_micros) {
+  max_micros = std::max<int64_t>(max_micros, 0);
+  if (clock.IsVirtual()) {
+    SendHeldIfDue();
+    Wait(std::min(max_micros, kVirtualRestMicros));
+    clock.Sleep(max_micros);
+    SendHeldIfDue();
+    return;
+  }
+  const int64_t end = now_micros_() + max_micros;
+  for (;;) {
+    SendHeldIfDue();
+    const int64_t now = now_micros_();
+    if (now >= end) return;
+    if (esc_due_micros_ && now >= *esc_due_micros_) return;  // the decoder's turn, in Pump
+    int64_t wake = end;
+    if (held_ && last_frame_micros_) wake = std::min(wake, *last_frame_micros_ + kFrameSpacingMicros);
+    if (esc_due_micros_) wake = std::min(wake, *esc_due_micros_);
+    if (Wait(wake - now)) return;
+  }
+}
+
+void TerminalConsole::Release() { session_->Release(); }
+
+void TerminalConsole::Reclaim() {
+  session_->Reclaim();
+  session_->TakeSignals();  // what happened while released is repainted now
+  output_.Forget();
+  CheckSize();
+  held_ = wanted_.has_value();
+  Send();
+}
+
+void TerminalConsole::TakeSignals() {
+  const SessionSignals seen = session_->TakeSignals();
+  if ((!seen.resized && !seen.resumed) || session_->released()) return;
+  output_.Forget();
+  CheckSize();
+  held_ = wanted_.has_value();
+  SendHeldIfDue();
+}
+
+void TerminalConsole::CheckSize() {
+  int columns = 0;
+  int rows = 0;
+  session_->Size(columns, rows);
+  const bool unknown = columns == 0 && rows == 0;
+  room_asked_ = !unknown && (columns < kColumns || rows < kRows);
+  if (room_asked_) Write(output_.RenderRoomRequest(columns, rows));
+}
+
+void TerminalConsole::SendHeldIfDue() {
+  if (!held_) return;
+  if (last_frame_micros_ && now_micros_() - *last_frame_micros_ < kFrameSpacingMicros) return;
+  Send();
+}
+
+void TerminalConsole::Send() {
+  held_ = false;
+  if (room_asked_ || !wanted_) return;
+  const std::string bytes = output_.Render(*wanted_);
+  if (bytes.empty()) return;
+  Write(bytes);
+  last_frame_micros_ = now_micros_();
+}
+
+void TerminalConsole::Write(const std::string& bytes) {
+  if (!WriteAll(session_->out_fd(), bytes)) HangUp();
+}
+
+bool TerminalConsole::Wait(int64_t micros) {
+  pollfd fds[2] = {{session_->in_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
+  const timespec timeout = TimespecOf(micros);
+  const int ready = ppoll(fds, 2, &timeout, nullptr);
+  if (ready <= 0) return false;  // the time is up, or a signal came: its byte is in the pipe
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+  if (fds[1].revents & POLLIN) TakeSignals();
+  return (fds[0].revents & POLLIN) != 0;
+}
+
+void TerminalConsole::HangUp() {
+  session_.reset();
+  signal(SIGHUP, SIG_DFL);
+  sigset_t hup;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+  raise(SIGHUP);
+  std::_Exit(128 + SIGHUP);
+}
+
+}  // namespace qel

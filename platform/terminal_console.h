@@ -1,0 +1,85 @@
+#pragma once
+// The console of the virtual PC on a real terminal: the shown page (and the
+// mouse pointer while shown) presented as the cells that changed, one write
+// a frame and at most kFramesPerSecond frames; keys and mouse reports
+// decoded into the keyboard buffer and the mouse queue; rests that sleep on
+// the input. It is also the terminal's hand-over for children and exec.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/screen_diff.h"
+#include "platform/terminal_input.h"
+#include "platform/terminal_output.h"
+#include "platform/terminal_session.h"
+
+namespace qel {
+
+inline constexpr int kFramesPerSecond = 60;
+inline constexpr int64_t kFrameSpacingMicros = 1'000'000 / kFramesPerSecond;
+// With a virtual clock a rest looks at the input this long in real time,
+// then lets the virtual time pass at once.
+inline constexpr int64_t kVirtualRestMicros = 1000;
+
+using MonotonicMicros = std::function<int64_t()>;
+// Microseconds of CLOCK_MONOTONIC.
+int64_t SteadyMicros();
+
+class TerminalConsole final : public Console, public TerminalHandover {
+ public:
+  // Takes the terminal on in_fd and out_fd over (see TerminalSession);
+  // nullptr, errno set, when it cannot. Frame spacing and the Esc wait are
+  // timed by now_micros.
+  static std::unique_ptr<TerminalConsole> Open(int in_fd, int out_fd,
+                                               MonotonicMicros now_micros = SteadyMicros);
+
+  // Reads every byte waiting, without blocking; keys go to the keyboard
+  // buffer, mouse reports to the mouse queue. What the decoder holds is
+  // taken as complete after kEscTimeoutMs without a byte.
+  void Pump(Keyboard& keyboard, Mouse& mouse) override;
+  // Writes the cells that changed. A frame asked for within
+  // kFrameSpacingMicros of the last one is held; Rest sends it when due.
+  void Present(const Video& video, const Mouse& mouse) override;
+  // Sleeps on the input for at most max_micros (less when a held frame or
+  // the Esc wait is due). With a virtual clock: the input is looked at for
+  // kVirtualRestMicros of real time and the clock moves on by max_micros.
+  void Rest(Clock& clock, int64_t max_micros) override;
+
+  // The terminal as the session found it, for a child; then taken back and
+  // repainted whole.
+  void Release() override;
+  void Reclaim() override;
+
+ private:
+  TerminalConsole(std::unique_ptr<TerminalSession> session, MonotonicMicros now_micros);
+
+  // Resizes and resumes: the size looked at again, everything repainted.
+  void TakeSignals();
+  void CheckSize();
+  void SendHeldIfDue();
+  void Send();
+  void Write(const std::string& bytes);
+  // Sleeps until input, a signal or `micros` have passed; true on input.
+  bool Wait(int64_t micros);
+  // The terminal is gone: the program ends as its SIGHUP would end it.
+  [[noreturn]] void HangUp();
+
+  std::unique_ptr<TerminalSession> session_;
+  MonotonicMicros now_micros_;
+  TerminalInputDecoder decoder_;
+  TerminalOutput output_;
+
+  std::optional<Screen> wanted_;        // the last screen presented
+  uint64_t wanted_generation_ = 0;      // of the video, when wanted_ was made
+  std::optional<CellPos> wanted_pointer_;
+  bool held_ = false;                   // wanted_ not sent yet
+  std::optional<int64_t> last_frame_micros_;
+  bool room_asked_ = false;             // the terminal shows the room request instead
+  std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete
+};
+
+}  // namespace qel
