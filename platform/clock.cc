@@ -123,6 +123,11 @@ int64_t MicrosAtTick(int64_t tick) {
   return (tick * kMicrosPerTickNumerator + kOscillatorHz - 1) / kOscillatorHz;
 }
 
+int64_t MicrosToNextTick(int64_t micros_since_midnight) {
+  const int64_t next = MicrosAtTick(TickOfDay(micros_since_midnight) + 1);
+  return next > micros_since_midnight ? next - micros_since_midnight : 1;
+}
+
 std::string DateString(const LocalTime& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
@@ -136,7 +141,7 @@ double TimerReader::Read() {
   int64_t now = clock_.Now().micros_since_midnight;
   int64_t tick = TickOfDay(now);
   if (tick == last_tick_) {
-    rest_(MicrosAtTick(tick + 1) - now);
+    rest_(MicrosToNextTick(now));
     now = clock_.Now().micros_since_midnight;
     tick = TickOfDay(now);
   }

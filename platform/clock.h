@@ -66,6 +66,8 @@ int64_t TickOfDay(int64_t micros_since_midnight);
 double SecondsAtTick(int64_t tick);
 // Microseconds since midnight at which a tick begins.
 int64_t MicrosAtTick(int64_t tick);
+// Microseconds from a moment to the start of the next tick (at least 1).
+int64_t MicrosToNextTick(int64_t micros_since_midnight);
 
 // The date as MM-DD-YYYY.
 std::string DateString(const LocalTime& t);

@@ -11,7 +11,12 @@ Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, A
       timer_(clock_in, [this](int64_t max_micros) {
         console.Present(video, mouse);
         console.Rest(clock, max_micros);
-      }) {}
+      }) {
+  // What was drawn before a tone is seen while the tone plays.
+  speaker.set_before_wait([this] { console.Present(video, mouse); });
+}
+
+Pc::~Pc() { speaker.set_before_wait(nullptr); }
 
 bool Pc::TakeKey(BiosKey& key) {
   if (keyboard.Take(key)) return true;
@@ -28,10 +33,9 @@ MouseStatus Pc::MouseStatusNow() {
 }
 
 void Pc::RestUntilNextTick() {
-  const int64_t now = clock.Now().micros_since_midnight;
-  const int64_t next = MicrosAtTick(TickOfDay(now) + 1);
+  const int64_t wait = MicrosToNextTick(clock.Now().micros_since_midnight);
   console.Present(video, mouse);
-  console.Rest(clock, next > now ? next - now : 1);
+  console.Rest(clock, wait);
 }
 
 }  // namespace qel

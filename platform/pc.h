@@ -17,6 +17,9 @@ namespace qel {
 class Pc {
  public:
   Pc(Clock& clock, Console& console, Speaker& speaker, Dos& dos, Adapter adapter);
+  ~Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
 
   Clock& clock;
   Console& console;

@@ -50,6 +50,7 @@ void Speaker::Play(double freq_hz, double ticks) {
   const double seconds = ToneSeconds(ticks / kTicksPerSecond);
   if (seconds == 0.0) return;
   sink_.Tone(freq_hz, seconds);
+  if (before_wait_) before_wait_();
   clock_.Sleep(std::llround(seconds * 1e6));
 }
 

@@ -3,6 +3,7 @@
 // order while the caller waits, and background notes that do not hold the
 // caller up. Where the sound goes is the sink, chosen by QEL_SOUND.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,10 +47,13 @@ class Speaker {
   void Play(double freq_hz, double ticks);
   // Queues a tone and returns at once (background music).
   void PlayBackground(double freq_hz, double seconds);
+  // Called before each wait for a tone, so the screen can be shown first.
+  void set_before_wait(std::function<void()> before_wait) { before_wait_ = std::move(before_wait); }
 
  private:
   SoundSink& sink_;
   Clock& clock_;
+  std::function<void()> before_wait_;
 };
 
 }  // namespace qel
