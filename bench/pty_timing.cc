@@ -1,0 +1,135 @@
+// Whole-process timing on a bare pseudo-terminal of 80x25: starts a program,
+// answers cursor position queries as a terminal would, and reports when the
+// program's output went quiet: the last byte of its first complete frame.
+// With --key it then types the key and times the next frame the same way.
+//
+//   pty_timing [--runs N] [--quiet-ms Q] [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...
+//
+// Prints the median, minimum and maximum in milliseconds.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Reads until the output has been quiet for quiet_ms; returns the time of
+// the last byte (or start when nothing came within the limit).
+Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, bool& ended) {
+  Clock::time_point last = start;
+  bool any = false;
+  std::string tail;
+  const auto limit = start + std::chrono::seconds(10);
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    const int wait_ms = any ? quiet_ms : 10000;
+    const int ready = poll(&p, 1, wait_ms);
+    if (ready <= 0 || Clock::now() > limit) return last;
+    char buf[65536];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) {
+      ended = true;
+      return last;
+    }
+    last = Clock::now();
+    any = true;
+    tail.append(buf, static_cast<size_t>(n));
+    // A terminal answers "where is the cursor?"; say row 1 column 1.
+    for (size_t at; (at = tail.find("\x1b[6n")) != std::string::npos;) {
+      const char reply[] = "\x1b[1;1R";
+      if (write(fd, reply, sizeof reply - 1) < 0) return last;
+      tail.erase(0, at + 4);
+    }
+    if (tail.size() > 16) tail.erase(0, tail.size() - 16);
+  }
+}
+
+struct Run {
+  double first_frame_ms = 0;
+  double key_frame_ms = 0;
+};
+
+Run TimeOnce(char** argv, const std::string& key, int quiet_ms, const char* cwd) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int fd = -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
+  if (pid < 0) {
+    std::perror("forkpty");
+    std::exit(1);
+  }
+  if (pid == 0) {
+    if (cwd && chdir(cwd) != 0) _exit(126);
+    execvp(argv[0], argv);
+    _exit(127);
+  }
+  Run run;
+  bool ended = false;
+  const Clock::time_point first = ReadUntilQuiet(fd, quiet_ms, start, ended);
+  run.first_frame_ms = MillisBetween(start, first);
+  if (!key.empty() && !ended) {
+    const Clock::time_point typed = Clock::now();
+    if (write(fd, key.data(), key.size()) > 0) {
+      const Clock::time_point next = ReadUntilQuiet(fd, quiet_ms, typed, ended);
+      run.key_frame_ms = MillisBetween(typed, next);
+    }
+  }
+  kill(pid, SIGTERM);
+  close(fd);
+  waitpid(pid, nullptr, 0);
+  return run;
+}
+
+void Report(const char* what, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s: median %.2f ms (min %.2f, max %.2f, %zu runs)\n", what, ms[ms.size() / 2],
+              ms.front(), ms.back(), ms.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 30;
+  int quiet_ms = 150;
+  std::string key;
+  const char* cwd = nullptr;
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--quiet-ms") && i + 1 < argc) quiet_ms = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--key") && i + 1 < argc) key = argv[++i];
+    else if (!std::strcmp(argv[i], "--cwd") && i + 1 < argc) cwd = argv[++i];
+  }
+  if (i + 1 >= argc || runs < 1) {
+    std::fprintf(stderr, "usage: pty_timing [--runs N] [--quiet-ms Q] [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...\n");
+    return 2;
+  }
+  std::vector<double> first, after_key;
+  for (int r = 0; r < runs; ++r) {
+    const Run run = TimeOnce(argv + i + 1, key, quiet_ms, cwd);
+    first.push_back(run.first_frame_ms);
+    if (!key.empty()) after_key.push_back(run.key_frame_ms);
+  }
+  Report("start to last byte of the first frame", first);
+  if (!key.empty()) Report("key to last byte of the next frame", after_key);
+  return 0;
+}
