@@ -57,6 +57,9 @@ SessionState g_session;
 bool g_open = false;
 // 1 while the terminal is in the session's mode: what a handler restores.
 volatile sig_atomic_t g_held = 0;
+// 1 when a handler has put news in the pipe: an idle poll of the keyboard
+// need not read the pipe to find it empty.
+volatile sig_atomic_t g_news = 0;
 // The stack crash handlers run on.
 std::array<char, 64 * 1024> g_crash_stack;
 
@@ -92,6 +95,7 @@ void EnterNow() {
 
 void Notify(char what) {
   const int saved_errno = errno;
+  g_news = 1;
   const ssize_t n = write(g_session.pipe_write, &what, 1);  // a full pipe has the news already
   static_cast<void>(n);
   errno = saved_errno;
@@ -316,6 +320,8 @@ void TerminalSession::Reclaim() {
 
 SessionSignals TerminalSession::TakeSignals() {
   SessionSignals seen;
+  if (!g_news) return seen;
+  g_news = 0;  // news that comes from here on sets it again
   char bytes[64];
   ssize_t n;
   while ((n = read(signal_fd_, bytes, sizeof bytes)) > 0 || (n < 0 && errno == EINTR)) {
