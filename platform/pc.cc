@@ -9,6 +9,9 @@ Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, A
       dos(dos_in),
       video(adapter),
       timer_(clock_in, [this](int64_t max_micros) {
+        // Input that came meanwhile goes to the buffer, as the keyboard
+        // interrupt would take it, so that it wakes no rest of a timed wait.
+        console.Pump(keyboard, mouse);
         console.Present(video, mouse);
         console.Rest(clock, max_micros);
       }) {

@@ -58,6 +58,19 @@ TEST(WaitSeconds, LastsTheDurationToTheTickAlsoAcrossMidnight) {
   }
 }
 
+TEST(WaitSeconds, AKeyTypedMeanwhileWaitsInTheBufferAndTheWaitGoesOn) {
+  TestMachine m;
+  TimingState timing;
+  m.console.Key("q", 300'000);
+  const int64_t before = Micros(m);
+  WaitSeconds(m.pc, timing, 0.75);
+  EXPECT_GE(Micros(m) - before, 750'000 - kTickMicros);
+  EXPECT_LT(Micros(m) - before, 750'000 + 2 * kTickMicros);
+  BiosKey key;
+  ASSERT_TRUE(m.pc.keyboard.Take(key));
+  EXPECT_EQ(key.ascii, 'q');
+}
+
 TEST(WaitSeconds, NoLengthReturnsAtOnce) {
   for (const double duration : {0.0, -3.0, std::nan("")}) {
     SCOPED_TRACE(duration);

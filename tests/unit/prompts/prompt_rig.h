@@ -1,0 +1,52 @@
+#pragma once
+// A program's screen library state on a whole virtual PC, for the prompt
+// and key tests; with or without a mouse, whose first poll only arms it.
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "screenlib/key_input.h"
+#include "screenlib/mmouse.h"
+#include "screenlib/screen_values.h"
+#include "screenlib/timing.h"
+#include "tests/support/test_machine.h"
+
+namespace qel {
+
+inline bool operator==(const KeyEvent& a, const KeyEvent& b) {
+  return a.text == b.text && a.code == b.code && a.upper == b.upper && a.digit == b.digit;
+}
+
+inline void PrintTo(const KeyEvent& e, std::ostream* os) {
+  std::string text;
+  for (const char c : e.text) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+    text += hex;
+  }
+  *os << "{text \"" << text << "\", code " << e.code << ", upper " << e.upper << ", digit " << e.digit
+      << "}";
+}
+
+struct PromptRig {
+  explicit PromptRig(bool mouse = false) {
+    if (!mouse) return;
+    m.pc.mouse.set_installed(true);
+    MouseInit(m.pc, state);
+    KeyEvent arm;
+    PollKey(m.pc, state, arm);
+  }
+
+  // Virtual microseconds since the machine started.
+  int64_t Micros() {
+    const LocalTime t = m.clock.Now();
+    return (t.day - 20) * 86'400'000'000LL + t.micros_since_midnight - 36'000'000'000LL;
+  }
+
+  testing_support::TestMachine m;
+  ScreenState state;
+  TimingState timing;
+};
+
+}  // namespace qel
