@@ -86,6 +86,15 @@ check "colour 4 did not change" fg_is ega 3 12 "170;0;0"
 tm send-keys -t ega F5
 check "F5 again brings purple back" wait_for 5 fg_is ega 9 50 "170;0;170"
 
+# Too small a terminal asks for room; the screen comes back whole.
+tm resize-window -t ega -x 70 -y 20
+check "a 70x20 terminal asks for room" \
+  wait_for 5 shows ega "QEL needs a terminal of at least 80x25 (now 70x20): please enlarge it"
+tm resize-window -t ega -x 80 -y 25
+check "back at 80x25 the glyph table is shown again" wait_for 5 shows ega "Keys and clicks"
+check "back at 80x25 the glyphs are all there" [ "$(table_row ega 14)" = "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" ]
+check "back at 80x25 the colours are too" fg_is ega 9 50 "170;0;170"
+
 start cga QEL_VIDEO=CGA
 check "a CGA shows the 16 standard colours: colour 5 is ANSI magenta" fg_is cga 9 50 a5
 check "a CGA's colour 9 is ANSI bright blue" fg_is cga 3 22 a12

@@ -5,7 +5,10 @@
 
 #include "platform/terminal_session.h"
 
+#include "platform/terminal_console.h"
+
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -31,6 +34,7 @@ enum class End {
   kFault,    // a real crash: a write to memory it may not touch
   kExit,     // exit() without the session's destructor
   kDestroy,  // the session's end
+  kHangUp,   // resting on the console, SIGHUP ignored, when the terminal hangs up
 };
 
 // What the process leading the job's session tells the test.
@@ -60,6 +64,18 @@ termios ModeOf(int master) {
   if (write(pid_fd, &me, sizeof me) != sizeof me) _exit(90);
   close(pid_fd);
 
+  if (end == End::kHangUp) {
+    signal(SIGHUP, SIG_IGN);  // as under nohup: only the console sees the hang-up
+    std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
+    if (console == nullptr) _exit(91);
+    SystemClock clock;
+    Keyboard keyboard;
+    Mouse mouse;
+    for (;;) {
+      console->Rest(clock, 1'000'000);
+      console->Pump(keyboard, mouse);
+    }
+  }
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(STDIN_FILENO, STDOUT_FILENO);
   if (session == nullptr) _exit(91);
   switch (end) {
@@ -75,6 +91,8 @@ termios ModeOf(int master) {
     case End::kDestroy:
       session.reset();
       _exit(4);
+    case End::kHangUp:
+      break;
   }
   _exit(93);
 }
@@ -91,7 +109,7 @@ struct Job {
   ~Job() {
     if (pid > 0) kill(pid, SIGKILL);
     if (leader > 0) waitpid(leader, nullptr, 0);
-    close(master);
+    if (master >= 0) close(master);
     close(news);
   }
 
@@ -121,6 +139,7 @@ void StartJob(End end, Job& job) {
     const pid_t pid = fork();
     if (pid == 0) RunJob(end, pid_pipe[1]);
     close(pid_pipe[1]);
+    signal(SIGHUP, SIG_IGN);  // outlives a hang-up to tell how the job ended
     int status = 0;
     for (;;) {
       if (waitpid(pid, &status, WUNTRACED | WCONTINUED) < 0) {
@@ -207,6 +226,22 @@ TEST(TerminalSession, OutsideStopGivesTheTerminalBackUntilContinued) {
   EXPECT_TRUE(ReadUntil(job.master, out, leave, out.find(enter, stopped) + enter.size()));
   EXPECT_EQ(job.Status(), 128 + SIGTERM);
   EXPECT_TRUE(Cooked(ModeOf(job.master)));
+}
+
+TEST(TerminalSession, TerminalThatHangsUpEndsTheProgramInsteadOfSpinning) {
+  Job job;
+  StartJob(End::kHangUp, job);
+  std::string out;
+  ASSERT_TRUE(ReadUntil(job.master, out, SessionEnterBytes()));
+  close(job.master);
+  job.master = -1;
+  // The leader's end closes the news: seen at once, or not before the deadline.
+  std::string news;
+  ReadUntil(job.news, news, "(never sent)");
+  pollfd p{job.news, POLLIN, 0};
+  char byte;
+  ASSERT_TRUE(poll(&p, 1, 0) == 1 && read(job.news, &byte, 1) == 0) << "the job still runs";
+  EXPECT_EQ(job.Status(), 128 + SIGHUP);
 }
 
 }  // namespace
