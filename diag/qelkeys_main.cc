@@ -79,10 +79,12 @@ void Put(Video& video, int row, int col, uint8_t attribute, std::string_view cp4
   video.Write(cp437);
 }
 
-// Text padded with blanks to the end of the row, so that a shorter line
-// leaves nothing of a longer one.
+// Text cut or padded with blanks to the end of the row, so that a shorter
+// line leaves nothing of a longer one.
 void PutLine(Video& video, int row, int col, uint8_t attribute, const std::string& text) {
-  Put(video, row, col, attribute, text + std::string(kColumns + 1 - col - text.size(), ' '));
+  std::string line = text;
+  line.resize(static_cast<size_t>(kColumns + 1 - col), ' ');
+  Put(video, row, col, attribute, line);
 }
 
 const char* AdapterName(Adapter adapter) {
