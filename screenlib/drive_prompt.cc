@@ -28,6 +28,7 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
                  int16_t column, double color_entry) {
   KeyEvent key;
   key.upper = kNoKeyUpper;  // no printable key yet, so a typed-ahead Enter keeps the drive
+  MouseHide(pc, state);
   for (;;) {
     ClearPromptRows(pc, state, width, row);
     SelectColor(pc, state, color_entry);
@@ -46,7 +47,7 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
     MouseHide(pc, state);
 
     if (key.upper == kKeyEsc) {
-      drive = "X";
+      drive.assign(1, 'X');  // not = "X": GCC 12 warns falsely (-Wrestrict) on that here
       break;
     }
     if (key.upper >= 'A' && key.upper <= 'Z') {

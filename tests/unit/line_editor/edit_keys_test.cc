@@ -36,6 +36,8 @@ const KeyCase kKeyCases[] = {
     {"ABC", 3, 3, "X Y", "ABY", 3, false},
     {"ABC", 10, 2, "Ins Z", "AZBC", 3, true},
     {"ABCDEFGHIJ", 10, 3, "Ins Z", "ABCDEFGHIJ", 4, true, 0, true},  // nothing inserted
+    // The blanks up to the last column fill the field before the insert.
+    {"ABC", 10, 10, "Ins X", "ABC", 10, true, 0, true},
     {"", 10, 1, "Space A", " A", 3, false},                 // leading blanks stay
     {"AB", 10, 3, "Space Space", "AB", 5, false},           // trailing blanks go
     {"", 10, 1, "#130 #255", "\x82\xFF", 3, false},
