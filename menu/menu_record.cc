@@ -1,0 +1,20 @@
+#include "menu/menu_record.h"
+
+#include "platform/dos.h"
+
+namespace qel {
+
+int ReadMenuRecord(TextReader& reader, std::initializer_list<std::string*> items) {
+  std::string line;
+  do {
+    if (const int err = reader.ReadLine(line); err != kDosOk) return err;
+  } while (line.find_first_not_of(' ') == std::string::npos);
+
+  TextReader fields(std::move(line));
+  for (std::string* item : items) {
+    if (fields.ReadItem(*item) != kDosOk) item->clear();
+  }
+  return kDosOk;
+}
+
+}  // namespace qel

@@ -1,0 +1,75 @@
+#pragma once
+// The menu shell's state for one run: where the menu directory is, which
+// menu is shown, the select file and the display file in memory, and the
+// message the menu screen flashes on its next pass. `main` makes one Shell
+// and passes it by reference.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+// Neither "KEY" in any letter case nor a leading "<": the select-file reader
+// would take the banner line for the key line or drop it.
+inline constexpr std::string_view kMenuBanner = "QelMenu Version 5.9  menu shell of the QEL desktop";
+
+inline constexpr int kEntryCount = 51;        // entries 0-50
+inline constexpr int kNoEntry = 51;           // "chosen entry" when none is
+inline constexpr int kDisplayRows = 25;       // display lines before the end marker
+inline constexpr int kDisplaySlots = 50;      // display-file lines in all
+inline constexpr int kSelectSlots = 101;      // slots 0-100
+
+// SelectTable slots.
+inline constexpr int kPathSlot = 0;           // first item of the first line, carried through
+inline constexpr int kBannerSlot = 1;         // header lines 1-3; slot 1 filled means "file was read"
+inline constexpr int kKeyLineSlot = 4;        // begins with "<KEY>"
+inline constexpr int kFirstLabelSlot = 5;     // entry i's label is slot i + 5
+inline constexpr int kEndMarkerSlot = 56;     // "<END>"
+inline constexpr int kFirstTrailerSlot = 57;  // trailer lines up to slot 100
+
+inline constexpr std::string_view kKeyLineMark = "<KEY>";
+inline constexpr std::string_view kSelectEndMarker = "<END>";
+inline constexpr std::string_view kDisplayEndMarker = "<*>";
+
+struct MenuEntry {
+  std::string label;                    // "<A>", "<-_>": bracket, key(s), bracket, then anything
+  std::array<std::string, 3> commands;  // command 1-3; a sub-menu entry holds "[MENU]" and its keys
+};
+
+struct Shell {
+  std::string MenuPath;         // "C:\UTIL\MENU"; every menu file but the select file is opened below it
+  std::string PathPart;         // "UTIL\MENU"; empty: the path definition is missing
+  std::string SelectFileName;   // without directory, read from the current directory
+  std::string DisplayFileName;  // without directory
+
+  // Slots 0-4 and 56-100 as the file has them; entry i's label (slot i + 5)
+  // lives in entries[i].label, so slots 5-55 stay empty.
+  std::array<std::string, kSelectSlots> SelectTable;
+  std::array<MenuEntry, kEntryCount> entries;
+  std::array<std::string, kDisplaySlots + 1> DisplayLines;  // slot n is screen row n; slot 0 unused
+  int16_t DisplayCount = 0;  // display lines before the end marker, at most 25
+
+  std::string PendingMessage;  // flashed by the menu screen on its next pass, then emptied
+  int16_t LoadState = 1;       // 1 normal, 0 fast start on a waiting key, 2 a sub-menu was opened
+  double SoundSetting = 2.0;
+  std::string banner{kMenuBanner};
+  int16_t ErrorCode = 0;  // last error trapped while a file was opened, read or written; 0 none
+
+  // The bracket pair that marks keys on the current menu, one character or
+  // empty, as the menu screen's draw finds it; the select-file save writes
+  // it into the labels.
+  std::string OpenBracket;
+  std::string CloseBracket;
+};
+
+// LoadMenu's first step: the select table, the entries and the display
+// lines emptied before the files are read.
+inline void EmptyMenu(Shell& shell) {
+  shell.SelectTable = {};
+  shell.entries = {};
+  shell.DisplayLines = {};
+}
+
+}  // namespace qel

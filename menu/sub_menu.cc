@@ -1,0 +1,126 @@
+#include "menu/sub_menu.h"
+
+#include "menu/display_file.h"
+#include "menu/menu_file_io.h"
+#include "menu/path_definition.h"
+#include "menu/select_file.h"
+#include "screenlib/text_case.h"
+
+namespace qel {
+namespace {
+
+constexpr char kMainMenuKey = '.';
+constexpr char kTemplateKey = '_';
+constexpr std::string_view kSubMenuMark = "[MENU]";
+constexpr std::string_view kNotInFileNames = " \"*+,./:;<=>?[\\]|";
+
+std::string MenuFileName(char key, std::string_view extension) {
+  return std::string("QELMENU") + (key == kMainMenuKey ? "" : std::string(1, key)) + std::string(extension);
+}
+
+// A missing select file made from QELMENU_.SEL with the current path
+// definition; the menu in memory is left alone.
+bool CreateSelectFile(Dos& dos, Shell& shell, const std::string& name) {
+  const std::string template_name = SelectFileNameOf(kTemplateKey);
+  std::string bytes;
+  if (ReadMenuFile(dos, shell, template_name, bytes) != kDosOk) {
+    shell.PendingMessage += "[ " + template_name + " not available! ]";
+    return false;
+  }
+  Shell made = shell;
+  if (const int err = ReadSelectTemplate(std::move(bytes), made); err != kDosOk) {
+    shell.ErrorCode = static_cast<int16_t>(err);
+    shell.PendingMessage += "[ " + template_name + " file corrupt! ]";
+    return false;
+  }
+  if (WriteMenuFile(dos, shell, name, name, SelectFileBytes(made)) != kDosOk) return false;
+  shell.PendingMessage += "[ " + name + " file created! ]";
+  return true;
+}
+
+// A missing display file made from QELMENU_.DAT, the menu's key stamped
+// into its title; the menu in memory is left alone.
+bool CreateDisplayFile(Dos& dos, Shell& shell, const std::string& name) {
+  const std::string template_name = DisplayFileNameOf(kTemplateKey);
+  std::string bytes;
+  if (ReadMenuFile(dos, shell, shell.MenuPath + "\\" + template_name, bytes) != kDosOk) {
+    shell.PendingMessage += "[ " + template_name + " not available! ]";
+    return false;
+  }
+  Shell made = shell;
+  if (const int err = ReadDisplayTemplate(std::move(bytes), made); err != kDosOk) {
+    shell.ErrorCode = static_cast<int16_t>(err);
+    shell.PendingMessage += "[ " + template_name + " file corrupt! ]";
+    return false;
+  }
+  made.DisplayFileName = name;
+  StampMenuKey(made);
+  if (WriteMenuFile(dos, shell, DisplayFilePath(made), name, DisplayFileBytes(made)) != kDosOk) return false;
+  shell.PendingMessage += " [ " + name + " file created! ]";
+  return true;
+}
+
+}  // namespace
+
+bool IsSubMenuEntry(const MenuEntry& entry) {
+  return UpperCase(entry.commands[0]).find(kSubMenuMark) != std::string::npos;
+}
+
+char MenuFileKey(std::string_view command) {
+  if (command.empty()) return 0;
+  const char key = command[0];
+  if (key == kMainMenuKey) return key;
+  if (key >= 'a' && key <= 'z') return UpperCase(command.substr(0, 1))[0];
+  const auto code = static_cast<unsigned char>(key);
+  if (code < 0x20 || code == 0x7F || kNotInFileNames.find(key) != std::string_view::npos) return 0;
+  return key;
+}
+
+std::string SelectFileNameOf(char key) { return MenuFileName(key, ".SEL"); }
+std::string DisplayFileNameOf(char key) { return MenuFileName(key, ".DAT"); }
+
+bool OpenSubMenuFiles(Dos& dos, Shell& shell, int entry) {
+  MenuEntry& menu = shell.entries[entry];
+  bool keys_filled = false;
+  for (std::string* key : {&menu.commands[1], &menu.commands[2]}) {
+    if (key->empty()) {
+      *key = std::string(1, kTemplateKey);
+      keys_filled = true;
+    }
+  }
+  if (keys_filled) SaveSelectFile(dos, shell);
+
+  const char select_key = MenuFileKey(menu.commands[1]);
+  const char display_key = MenuFileKey(menu.commands[2]);
+  if (select_key == 0 || display_key == 0) {
+    shell.PendingMessage += "[ Invalid menu file key! ]";
+    return false;
+  }
+  if (const int err = EnterMenuDirectory(dos, shell); err != kDosOk) {
+    shell.ErrorCode = static_cast<int16_t>(err);
+    shell.PendingMessage += "[ " + shell.MenuPath + " not available! ]";
+    return false;
+  }
+
+  const std::string select_name = SelectFileNameOf(select_key);
+  const std::string display_name = DisplayFileNameOf(display_key);
+  std::string bytes;
+  if (ReadMenuFile(dos, shell, select_name, bytes) != kDosOk &&
+      !CreateSelectFile(dos, shell, select_name)) {
+    return false;
+  }
+  if (ReadMenuFile(dos, shell, shell.MenuPath + "\\" + display_name, bytes) != kDosOk &&
+      !CreateDisplayFile(dos, shell, display_name)) {
+    return false;
+  }
+
+  shell.SelectFileName = select_name;
+  shell.DisplayFileName = display_name;
+  if (select_key == kTemplateKey || display_key == kTemplateKey) {
+    shell.PendingMessage += " [ Blank Menu and/or Select files are loaded! ]";
+  }
+  shell.LoadState = 2;
+  return true;
+}
+
+}  // namespace qel
