@@ -1,0 +1,203 @@
+#include "screenlib/idle_blanker.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/scripted_console.h"
+#include "screenlib/key_input.h"
+#include "screenlib/screen_setup.h"
+#include "tests/support/test_machine.h"
+
+namespace qel {
+namespace {
+
+using testing_support::TestMachine;
+
+constexpr int64_t kSecond = 1'000'000;
+constexpr char kBlankLine[] = "     Press <Space> to restore screen for QelMenu:     ";
+constexpr int kBlankLineLength = sizeof kBlankLine - 1;
+
+// The menu's key loop as far as the blanker is concerned: poll, blanker,
+// and what reaches the menu.
+struct MenuLoop {
+  explicit MenuLoop(Adapter adapter, bool mouse = false,
+                    LocalTime start = {2026, 12, 20, 10LL * 3600 * kSecond})
+      : m(adapter, start) {
+    m.pc.mouse.set_installed(mouse);
+    StartMenuScreen(m.pc, state);
+    m.pc.video.SetCursor(5, 20);
+    m.pc.video.Write("the menu screen");
+  }
+
+  // Runs passes until the given virtual time from the start of the run.
+  void RunUntil(int64_t micros) {
+    while (Elapsed() < micros) Pass();
+  }
+  void Pass() {
+    PollKey(m.pc, state, event);
+    int16_t code = event.code;
+    IdleBlanker(m.pc, state, timing, blanker, code, last_activity, idle_limit, "QelMenu");
+    if (code != 0) delivered.push_back(code);
+    if (rows_seen.empty() || rows_seen.back() != blanker.BlankRow) {
+      rows_seen.push_back(blanker.BlankRow);
+      row_times.push_back(Elapsed());
+    }
+  }
+  int64_t Elapsed() {
+    const LocalTime t = m.clock.Now();
+    return (t.day - started.day) * 86'400 * kSecond + t.micros_since_midnight - started.micros_since_midnight;
+  }
+  bool Shows(int page, int row) {
+    return PageText(m.pc.video, page, row, 10, kBlankLineLength) == kBlankLine;
+  }
+
+  TestMachine m;
+  LocalTime started = m.clock.Now();
+  ScreenState state;
+  TimingState timing;
+  BlankerState blanker;
+  KeyEvent event;
+  double last_activity = 0;
+  double idle_limit = 0;
+  std::vector<int16_t> delivered;
+  std::vector<int16_t> rows_seen;
+  std::vector<int64_t> row_times;
+};
+
+TEST(IdleBlanker, DefaultsTheLimitAndTheActivityAndShowsTheClock) {
+  MenuLoop loop(Adapter::kEga);
+  loop.Pass();
+  EXPECT_EQ(loop.idle_limit, 300);
+  EXPECT_NEAR(loop.last_activity, 36'000, 0.1);
+  EXPECT_EQ(PageText(loop.m.pc.video, 0, 2, 68, 8), "10:00:00");
+  EXPECT_EQ(loop.blanker.BlankMark, 0);
+}
+
+TEST(IdleBlanker, BlanksAfterThreeHundredSecondsWithoutKeys) {
+  MenuLoop loop(Adapter::kEga);
+  loop.RunUntil(299 * kSecond);
+  EXPECT_EQ(loop.blanker.BlankMark, 0);
+  EXPECT_EQ(loop.m.pc.video.shown_page(), 0);
+  EXPECT_EQ(PageText(loop.m.pc.video, 0, 2, 68, 8), "10:04:59");
+  loop.RunUntil(301 * kSecond);
+  EXPECT_NE(loop.blanker.BlankMark, 0);
+  // On an EGA the blank screen is page 1; page 0 keeps the menu.
+  EXPECT_EQ(loop.m.pc.video.shown_page(), 1);
+  EXPECT_EQ(loop.m.pc.video.output_page(), 1);
+  EXPECT_TRUE(loop.Shows(1, 1));
+  EXPECT_EQ(PageAttr(loop.m.pc.video, 1, 1, 10), 0x70);  // black on white
+  EXPECT_EQ(PageAttr(loop.m.pc.video, 1, 2, 10), 0x07);
+  EXPECT_EQ(PageText(loop.m.pc.video, 0, 5, 20, 15), "the menu screen");
+  EXPECT_FALSE(loop.m.pc.video.cursor_visible());
+  ASSERT_GE(loop.row_times.size(), 2u);
+  EXPECT_GT(loop.row_times[1], 300 * kSecond);
+}
+
+TEST(IdleBlanker, TheLineStepsDownARowEveryFiveSecondsAndWrapsAfterRow24) {
+  MenuLoop loop(Adapter::kCga);
+  loop.RunUntil(300 * kSecond + 27 * 5 * kSecond);
+  std::vector<int16_t> expected = {0};
+  for (int row = 1; row <= 24; ++row) expected.push_back(static_cast<int16_t>(row));
+  for (int row = 1; row <= 3; ++row) expected.push_back(static_cast<int16_t>(row));
+  ASSERT_GE(loop.rows_seen.size(), expected.size());
+  loop.rows_seen.resize(expected.size());
+  EXPECT_EQ(loop.rows_seen, expected);
+  for (size_t i = 2; i < loop.row_times.size(); ++i) {
+    const int64_t step = loop.row_times[i] - loop.row_times[i - 1];
+    EXPECT_GT(step, 5 * kSecond) << "step " << i;
+    EXPECT_LT(step, 5 * kSecond + 110'000) << "step " << i;
+  }
+  // The CGA draws the blank screen on page 0, the only line on it.
+  EXPECT_EQ(loop.m.pc.video.shown_page(), 0);
+  EXPECT_TRUE(loop.Shows(0, loop.blanker.BlankRow));
+  EXPECT_EQ(PageText(loop.m.pc.video, 0, 5, 20, 15), std::string(15, ' '));
+}
+
+struct RestoreCase {
+  Adapter adapter;
+  std::vector<int16_t> delivered;  // what reached the menu
+  bool menu_kept;                  // page 0 still holds the menu screen
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+  *os << (c.adapter == Adapter::kEga ? "EGA" : c.adapter == Adapter::kCga ? "CGA" : "MONO");
+}
+
+TEST(IdleBlanker, KeysAreSwallowedWhileBlankedAndSpaceRestores) {
+  const RestoreCase cases[] = {
+      {Adapter::kEga, {}, true},
+      {Adapter::kCga, {32}, false},
+      {Adapter::kMono, {32}, false},
+  };
+  for (const RestoreCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    MenuLoop loop(c.adapter, true);
+    loop.m.console.Key("a", 320 * kSecond);
+    loop.m.console.Key("Enter", 321 * kSecond);
+    loop.m.console.Click(3, 3, kMouseLeft, 322 * kSecond);
+    loop.m.console.Key("Space", 330 * kSecond);
+    loop.m.console.Key("b", 331 * kSecond);
+    loop.RunUntil(325 * kSecond);
+    EXPECT_TRUE(loop.delivered.empty());
+    EXPECT_NE(loop.blanker.BlankMark, 0);
+    EXPECT_FALSE(loop.m.pc.mouse.pointer_shown());
+    loop.RunUntil(330 * kSecond + 100'000);
+    EXPECT_EQ(loop.delivered, c.delivered);
+    EXPECT_EQ(loop.blanker.BlankMark, 0);
+    EXPECT_EQ(loop.m.pc.video.shown_page(), 0);
+    EXPECT_EQ(loop.m.pc.video.output_page(), 0);
+    EXPECT_TRUE(loop.m.pc.mouse.pointer_shown());
+    EXPECT_EQ(PageText(loop.m.pc.video, 0, 5, 20, 15) == "the menu screen", c.menu_kept);
+    EXPECT_NEAR(loop.last_activity, 36'330, 0.2);
+    // Keys reach the menu again, and the clock runs on page 0.
+    loop.RunUntil(332 * kSecond);
+    EXPECT_EQ(loop.delivered.back(), 'b');
+    EXPECT_EQ(PageText(loop.m.pc.video, 0, 2, 68, 8), "10:05:32");
+  }
+}
+
+TEST(IdleBlanker, AKeyPutsTheBlankingOff) {
+  MenuLoop loop(Adapter::kEga);
+  loop.m.console.Key("x", 250 * kSecond);
+  loop.RunUntil(500 * kSecond);
+  EXPECT_EQ(loop.blanker.BlankMark, 0);
+  loop.RunUntil(551 * kSecond);
+  EXPECT_NE(loop.blanker.BlankMark, 0);
+}
+
+TEST(IdleBlanker, IdleTimeIsCountedAcrossMidnight) {
+  MenuLoop loop(Adapter::kEga, false, {2026, 12, 20, (23LL * 3600 + 59 * 60) * kSecond});
+  loop.RunUntil(61 * kSecond);  // a minute after the last key, the next day
+  EXPECT_EQ(loop.blanker.BlankMark, 0);
+  EXPECT_EQ(PageText(loop.m.pc.video, 0, 2, 68, 8), "00:00:01");
+  loop.RunUntil(301 * kSecond);
+  EXPECT_NE(loop.blanker.BlankMark, 0);
+}
+
+TEST(IdleBlanker, ABlankScreenDrawnAtTheDaysFirstTickStillCountsAsBlanked) {
+  MenuLoop loop(Adapter::kEga, false, {2026, 12, 21, 0});
+  loop.last_activity = 86'000;  // 400 s ago, yesterday
+  loop.idle_limit = 300;
+  int16_t none = 0;  // straight away, still in tick 0
+  IdleBlanker(loop.m.pc, loop.state, loop.timing, loop.blanker, none, loop.last_activity,
+              loop.idle_limit, "QelMenu");
+  EXPECT_TRUE(loop.Shows(1, 1));
+  EXPECT_NE(loop.blanker.BlankMark, 0);
+  EXPECT_EQ(loop.m.pc.video.shown_page(), 1);
+  int16_t space = kKeySpace;
+  IdleBlanker(loop.m.pc, loop.state, loop.timing, loop.blanker, space, loop.last_activity,
+              loop.idle_limit, "QelMenu");
+  EXPECT_EQ(space, 0);
+  EXPECT_EQ(loop.m.pc.video.shown_page(), 0);
+}
+
+TEST(IdleBlanker, ClockUsesTheMenusClockColour) {
+  MenuLoop loop(Adapter::kEga);
+  loop.blanker.ClockColor = 5;
+  loop.Pass();
+  EXPECT_EQ(PageAttr(loop.m.pc.video, 0, 2, 68), 0x4E);  // entry 5: yellow on red
+}
+
+}  // namespace
+}  // namespace qel
