@@ -27,7 +27,7 @@ bool SameScreen(const Screen& a, const Screen& b) {
          (a.cursor == CursorLook::kHidden || (a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col));
 }
 
-timespec TimespecOf(int64_t micros) {
+timespec PollTimeoutOf(int64_t micros) {
   if (micros < 0) micros = 0;
   return {static_cast<time_t>(micros / 1'000'000), static_cast<long>(micros % 1'000'000 * 1000)};
 }
@@ -172,7 +172,7 @@ void TerminalConsole::Write(const std::string& bytes) {
 
 bool TerminalConsole::Wait(int64_t micros) {
   pollfd fds[2] = {{session_->in_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
-  const timespec timeout = TimespecOf(micros);
+  const timespec timeout = PollTimeoutOf(micros);
   const int ready = ppoll(fds, 2, &timeout, nullptr);
   if (ready <= 0) return false;  // the time is up, or a signal came: its byte is in the pipe
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
