@@ -9,6 +9,7 @@
 #include "screenlib/rounding.h"
 #include "screenlib/screen_area.h"
 #include "screenlib/text_cursor.h"
+#include "screenlib/timing.h"
 
 namespace qel {
 
@@ -31,15 +32,6 @@ struct Rect {
 // Position 1-14 of the box set; a position the set lacks is a blank.
 char BoxChar(std::string_view box, int position) {
   return static_cast<size_t>(position) <= box.size() ? box[position - 1] : ' ';
-}
-
-// The time of day as HH:MM:SS on the 24-hour clock.
-std::string TimeText(const LocalTime& now) {
-  const int64_t seconds = now.micros_since_midnight / 1'000'000;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text;
 }
 
 std::string Run(int count, char c) { return std::string(static_cast<size_t>(std::max(count, 0)), c); }
@@ -220,7 +212,7 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, 
   HideCursorAt(pc, top + 1, left + 4);
   pc.video.Write(weekday + "  " + date);
   HideCursorAt(pc, top + 1, right - 12);
-  pc.video.Write(TimeText(now));
+  pc.video.Write(ClockText(static_cast<double>(now.micros_since_midnight / 1'000'000)));
 
   if (kind != 0) {
     int16_t main_top = static_cast<int16_t>(top + 2);

@@ -27,6 +27,8 @@ std::string PaceText(double interval) {
   return "[" + (field.size() > 6 ? "%" + field : field) + "]";
 }
 
+}  // namespace
+
 std::string ClockText(double timer) {
   const int seconds = static_cast<int>(std::floor(timer));
   char text[16];
@@ -34,8 +36,6 @@ std::string ClockText(double timer) {
                 seconds % 60);
   return text;
 }
-
-}  // namespace
 
 double FixedSeconds(double seconds) { return std::round(seconds * 10000.0) / 10000.0; }
 

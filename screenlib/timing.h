@@ -5,6 +5,7 @@
 // decimals; a wait that runs through midnight goes on counting across it.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/pc.h"
 #include "screenlib/screen_values.h"
@@ -17,6 +18,9 @@ struct TimingState {
   double PaceMark = 0;   // the timer when the previous Pace ended
   double ClockMark = 0;  // whole seconds of the timer + 1 when the clock was last written
 };
+
+// The time of day as HH:MM:SS on the 24-hour clock.
+std::string ClockText(double seconds_since_midnight);
 
 // Seconds rounded to the four decimals the programs kept.
 double FixedSeconds(double seconds);
