@@ -28,7 +28,8 @@ void DrawBlankScreen(Pc& pc, BlankerState& blanker, std::string_view program_nam
   if (++blanker.BlankRow > kLastBlankRow) blanker.BlankRow = 1;
   HideCursorAt(pc, blanker.BlankRow, kBlankColumn);
   SetTextColors(pc, 0, 7);
-  pc.video.Write("     Press <Space> to restore screen for " + std::string(program_name) + ":     ");
+  pc.video.Write("     Press <Space> to restore screen for " + std::string(program_name) +
+                 ":     ");
   blanker.BlankMark = TimeMark(now);
 }
 

@@ -14,7 +14,8 @@ namespace qel {
 
 // Kept by the menu shell for its whole run.
 struct BlankerState {
-  double BlankMark = 0;   // 0 while not blanked; else the timer at the last redraw of the blank screen
+  double BlankMark =
+      0;  // 0 while not blanked; else the timer at the last redraw of the blank screen
   int16_t BlankRow = 0;   // row of the blank screen's line, 1-24 once drawn
   double ClockColor = 7;  // colour entry of the clock (Highlight color)
 };

@@ -63,7 +63,9 @@ void PollKey(Pc& pc, ScreenState& state, KeyEvent& event) {
   event.code = key.ascii;
   if (key.ascii >= '0' && key.ascii <= '9') event.digit = static_cast<int16_t>(key.ascii - '0');
   if (event.code > kLastControlCode) event.upper = event.code;
-  if (event.upper >= 'a' && event.upper <= 'z') event.upper = static_cast<int16_t>(event.upper - 32);
+  if (event.upper >= 'a' && event.upper <= 'z') {
+    event.upper = static_cast<int16_t>(event.upper - 32);
+  }
 }
 
 KeyEvent LastKey(Pc& pc, ScreenState& state) {

@@ -41,8 +41,8 @@ inline constexpr int16_t kNoKeyUpper = 95;
 // One poll's result. The caller keeps one and passes it again and again:
 // fields a poll does not set keep their values.
 struct KeyEvent {
-  std::string text;  // 0 or 1 character
-  int16_t code = 0;  // 0 nothing; 1-255 a character; 255 + scan code an extended key
+  std::string text;   // 0 or 1 character
+  int16_t code = 0;   // 0 nothing; 1-255 a character; 255 + scan code an extended key
   int16_t upper = 0;  // upper-case code of the last printable key; 95 after nothing
   int16_t digit = 0;  // value of the last digit key; 0 after nothing
 };

@@ -15,7 +15,9 @@ void PagesForVideoType(const ScreenState& state, CalendarPages& pages) {
 
 // A type chosen on the colour screen may name pages the adapter lacks; the
 // adapter then refuses and output stays on page 0.
-void BeginComposing(Pc& pc, const CalendarPages& pages) { pc.video.SetPages(pages.DrawPage, pages.ShowPage); }
+void BeginComposing(Pc& pc, const CalendarPages& pages) {
+  pc.video.SetPages(pages.DrawPage, pages.ShowPage);
+}
 
 void ShowComposed(Pc& pc, const ScreenState& state) {
   if (state.VideoType != "MONO") pc.video.CopyPage(1, 0);

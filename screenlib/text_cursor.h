@@ -26,6 +26,8 @@ struct CursorPlace {
   int col;
 };
 
-inline CursorPlace CursorNow(const Pc& pc) { return {pc.video.cursor_row(), pc.video.cursor_col()}; }
+inline CursorPlace CursorNow(const Pc& pc) {
+  return {pc.video.cursor_row(), pc.video.cursor_col()};
+}
 
 }  // namespace qel

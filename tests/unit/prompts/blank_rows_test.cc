@@ -25,7 +25,9 @@ struct FillCase {
   std::string row_after;  // row 5
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << "width " << c.width << " from column " << c.col; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << "width " << c.width << " from column " << c.col;
+}
 
 TEST(FillToWidth, BlanksFromTheCursorToTheWidthAndLeavesTheCursor) {
   const FillCase cases[] = {
@@ -43,7 +45,9 @@ TEST(FillToWidth, BlanksFromTheCursorToTheWidthAndLeavesTheCursor) {
     rig.m.pc.video.SetCursor(5, c.col);
     FillToWidth(rig.m.pc, rig.state, c.width, 3);
     EXPECT_EQ(PageRow(rig.m.pc.video, 0, 5), c.row_after);
-    if (c.col < c.width) EXPECT_EQ(PageAttr(rig.m.pc.video, 0, 5, c.col), ColorAttribute(rig.state.ColorTable[3]));
+    if (c.col < c.width) {
+      EXPECT_EQ(PageAttr(rig.m.pc.video, 0, 5, c.col), ColorAttribute(rig.state.ColorTable[3]));
+    }
     EXPECT_EQ(PageRow(rig.m.pc.video, 0, 6), std::string(80, '#'));
     EXPECT_EQ(rig.m.pc.video.cursor_row(), 5);
     EXPECT_EQ(rig.m.pc.video.cursor_col(), c.col);
@@ -63,12 +67,9 @@ void PrintTo(const ClearCase& c, std::ostream* os) {
 }
 
 const ClearCase kClearCases[] = {
-    {80, 11, 25, 11, 25},
-    {80, 4, 4, 4, 4},
-    {80, 7, 6, 0, -1},  // none
+    {80, 11, 25, 11, 25},    {80, 4, 4, 4, 4}, {80, 7, 6, 0, -1},  // none
     {80, -5, 3, 1, 3},  // rows off the screen are skipped
-    {80, 24, 32000, 24, 25},
-    {40, 1, 2, 1, 2},
+    {80, 24, 32000, 24, 25}, {40, 1, 2, 1, 2},
 };
 
 TEST(ClearRows, BlanksWholeRowsAndPutsTheCursorBackHidden) {
@@ -81,8 +82,9 @@ TEST(ClearRows, BlanksWholeRowsAndPutsTheCursorBackHidden) {
     ClearRows(rig.m.pc, rig.state, c.width, c.first, c.last, 10);
     for (int row = 1; row <= kRows; ++row) {
       const bool blanked = row >= c.blank_from && row <= c.blank_to;
-      const std::string expected = blanked ? std::string(c.width, ' ') + std::string(80 - c.width, '#')
-                                           : std::string(80, '#');
+      const std::string expected = blanked
+                                       ? std::string(c.width, ' ') + std::string(80 - c.width, '#')
+                                       : std::string(80, '#');
       EXPECT_EQ(PageRow(rig.m.pc.video, 0, row), expected) << "row " << row;
     }
     EXPECT_EQ(rig.m.pc.video.cursor_row(), 9);

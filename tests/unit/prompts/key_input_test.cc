@@ -34,8 +34,8 @@ TEST(PollKey, FillsTheFieldsByTheirRules) {
       {"Esc", {"q", 113, 81, 7}, {"\x1B", 27, 27, 7}},
       {"Enter", {"q", 113, 81, 7}, {"\r", 13, 81, 7}},
       {"Space", kEarlier, {" ", 32, 32, 7}},
-      {"`", kEarlier, {"`", 96, 96, 7}},  // just below a
-      {"{", kEarlier, {"{", 123, 123, 7}},  // just above z
+      {"`", kEarlier, {"`", 96, 96, 7}},          // just below a
+      {"{", kEarlier, {"{", 123, 123, 7}},        // just above z
       {"\x82", kEarlier, {"\x82", 130, 130, 7}},  // CP437 e acute is not folded
       {"F1", {"x", 120, 88, 7}, {";", 314, 88, 7}},
       {"Home", kEarlier, {"G", 326, 55, 7}},
@@ -129,7 +129,7 @@ struct SetCase {
   std::string set;
   const char* typed;  // keys arrive one a second, by name, separated by blanks
   KeyEvent result;
-  const char* echo;   // at the cursor (10, 20)
+  const char* echo;  // at the cursor (10, 20)
 };
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }

@@ -25,8 +25,8 @@ inline void PrintTo(const KeyEvent& e, std::ostream* os) {
     std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
     text += hex;
   }
-  *os << "{text \"" << text << "\", code " << e.code << ", upper " << e.upper << ", digit " << e.digit
-      << "}";
+  *os << "{text \"" << text << "\", code " << e.code << ", upper " << e.upper << ", digit "
+      << e.digit << "}";
 }
 
 struct PromptRig {

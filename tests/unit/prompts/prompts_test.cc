@@ -11,7 +11,9 @@ namespace {
 
 constexpr int64_t kTickMicros = 54'925;
 
-uint8_t Attr(const ScreenState& state, int entry) { return ColorAttribute(state.ColorTable[entry]); }
+uint8_t Attr(const ScreenState& state, int entry) {
+  return ColorAttribute(state.ColorTable[entry]);
+}
 
 // A row full of marks, so that what a prompt blanks shows.
 void MarkRow(PromptRig& rig, int row) {
@@ -36,11 +38,8 @@ TEST(FlashMessage, CentresHalvesToEvenAndCutsWithWriteBack) {
   const FlashCase cases[] = {
       {80, 35, 80, 35, 22},  // 22.5 rounds to the even 22
       {80, 33, 80, 33, 24},  // 23.5 rounds to the even 24
-      {80, 34, 80, 34, 23},
-      {0, 35, 80, 35, 22},
-      {0, 90, 80, 78, 1},
-      {40, 40, 40, 38, 1},
-      {40, 10, 40, 10, 15},
+      {80, 34, 80, 34, 23}, {0, 35, 80, 35, 22},  {0, 90, 80, 78, 1},
+      {40, 40, 40, 38, 1},  {40, 10, 40, 10, 15},
   };
   for (const FlashCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
@@ -169,7 +168,7 @@ TEST(FlashMessage, AlarmAboveZeroSoundsFirst) {
 struct PromptCase {
   std::string prompt;
   int16_t width;
-  int column;      // of the blank before the prompt
+  int column;  // of the blank before the prompt
   std::string shown;
   int cursor_col;
 };
@@ -280,7 +279,8 @@ struct AnyKeyCase {
 };
 
 void PrintTo(const AnyKeyCase& c, std::ostream* os) {
-  *os << (c.or_exit ? "PressAnyKeyOrExit" : "PressAnyKey") << " width " << c.width << " key " << c.key;
+  *os << (c.or_exit ? "PressAnyKeyOrExit" : "PressAnyKey") << " width " << c.width << " key "
+      << c.key;
 }
 
 TEST(PressAnyKey, ShowsItsLineUntilAKeyThenBlanksTheRowOnBlack) {

@@ -25,7 +25,9 @@ int64_t Micros(TestMachine& m) {
 }
 
 // The timer as the program would read it now, without resting.
-double TimerNow(TestMachine& m) { return SecondsAtTick(TickOfDay(m.clock.Now().micros_since_midnight)); }
+double TimerNow(TestMachine& m) {
+  return SecondsAtTick(TickOfDay(m.clock.Now().micros_since_midnight));
+}
 
 struct WaitCase {
   const char* name;
@@ -136,10 +138,8 @@ std::ostream& operator<<(std::ostream& out, const PaceShowCase& c) {
 
 TEST(Pace, CounterAboveZeroShowsTheIntervalAndPutsTheCursorBack) {
   const PaceShowCase cases[] = {
-      {80, 0.02, 25, 70, "[ 0.020]"},
-      {80, 0.1, 25, 70, "[ 0.100]"},
-      {0, 12.5, 25, 70, "[12.500]"},
-      {40, 0.1, 24, 32, "[ 0.100]"},
+      {80, 0.02, 25, 70, "[ 0.020]"},    {80, 0.1, 25, 70, "[ 0.100]"},
+      {0, 12.5, 25, 70, "[12.500]"},     {40, 0.1, 24, 32, "[ 0.100]"},
       {80, 123.5, 25, 70, "[%123.500]"},
   };
   for (const PaceShowCase& c : cases) {
@@ -149,7 +149,8 @@ TEST(Pace, CounterAboveZeroShowsTheIntervalAndPutsTheCursorBack) {
     m.pc.video.SetCursor(7, 9);
     int16_t counter = 1;
     Pace(m.pc, timing, c.width, c.interval, counter);
-    EXPECT_EQ(PageText(m.pc.video, 0, c.row, c.col, static_cast<int>(std::string(c.shown).size())), c.shown);
+    EXPECT_EQ(PageText(m.pc.video, 0, c.row, c.col, static_cast<int>(std::string(c.shown).size())),
+              c.shown);
     EXPECT_EQ(m.pc.video.cursor_row(), 7);
     EXPECT_EQ(m.pc.video.cursor_col(), 9);
     EXPECT_EQ(counter, 0);

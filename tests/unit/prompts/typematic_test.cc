@@ -15,7 +15,8 @@ TEST(SetTypematic, WithoutAKeyboardControllerFlashesItsMessageAndSetsTheStandard
   const int64_t before = rig.Micros();
   SetTypematic(rig.m.pc, rig.state, rig.timing, rate);
   EXPECT_EQ(rate, 44);
-  EXPECT_EQ(PageText(rig.m.pc.video, 0, 24, 16, 50), " < Sorry!  Unable to use non-standard keyboard! > ");
+  EXPECT_EQ(PageText(rig.m.pc.video, 0, 24, 16, 50),
+            " < Sorry!  Unable to use non-standard keyboard! > ");
   EXPECT_EQ(rig.m.sink.tones.size(), 10u);  // the alarm
   // 0.5 s settling, the alarm, then four showings in three cycles.
   EXPECT_GE(rig.Micros() - before, 500'000 + 3 * 850'000);

@@ -46,7 +46,8 @@ struct MenuLoop {
   }
   int64_t Elapsed() {
     const LocalTime t = m.clock.Now();
-    return (t.day - started.day) * 86'400 * kSecond + t.micros_since_midnight - started.micros_since_midnight;
+    return (t.day - started.day) * 86'400 * kSecond + t.micros_since_midnight -
+           started.micros_since_midnight;
   }
   bool Shows(int page, int row) {
     return PageText(m.pc.video, page, row, 10, kBlankLineLength) == kBlankLine;

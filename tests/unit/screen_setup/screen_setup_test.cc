@@ -38,8 +38,8 @@ struct AdapterCase {
   double page_count;
   ColorEntry ColorDefaults::*defaults;
   bool palette_loaded;
-  int16_t draw_page;      // calendar
-  uint8_t calendar_clear; // attribute of the calendar's cleared screen, after yellow on red
+  int16_t draw_page;       // calendar
+  uint8_t calendar_clear;  // attribute of the calendar's cleared screen, after yellow on red
 };
 
 void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.video_type; }
@@ -94,7 +94,9 @@ TEST(StartCalendarScreen, ProbesThePagesAndClearsOnDarkBlueOnAnEga) {
     EXPECT_EQ(PageAttr(m.pc.video, 0, 10, 10), c.calendar_clear);
     EXPECT_EQ(PageAttr(m.pc.video, 0, 25, 80), c.calendar_clear);
     // The probe's page is not cleared: composing redraws it whole.
-    if (c.draw_page == 1) EXPECT_EQ(PageText(m.pc.video, 1, 10, 10, 9), "left over");
+    if (c.draw_page == 1) {
+      EXPECT_EQ(PageText(m.pc.video, 1, 10, 10, 9), "left over");
+    }
     EXPECT_TRUE(state.MouseInitialised);
   }
 }
