@@ -1,0 +1,32 @@
+#include "menu/exit_shell.h"
+
+#include "menu/hand_off.h"
+#include "screenlib/output_color.h"
+#include "screenlib/prompts.h"
+#include "screenlib/text_cursor.h"
+
+namespace qel {
+namespace {
+
+constexpr int16_t kMessageRow = 24;
+constexpr double kMessageAlarm = 2.0;
+constexpr double kErrorColor = 5;  // Error displays
+constexpr double kMessageSeconds = 5;
+
+}  // namespace
+
+void ExitShell(MenuRun& run) {
+  Pc& pc = run.pc;
+  DeleteHandOff(pc.dos, run.shell.MenuPath);
+  SetTextColors(pc, 7, 0);
+  pc.video.Clear();
+  if (run.shell.PendingMessage.empty()) return;
+  HideCursorAt(pc, 2, 1);
+  int16_t width = 80;
+  int16_t upper = 0;
+  FlashMessage(pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
+               kErrorColor);
+  WaitSeconds(pc, run.timing, kMessageSeconds);
+}
+
+}  // namespace qel

@@ -1,0 +1,34 @@
+#pragma once
+// How the menu's key loop reads a poll: the Ctrl flag, the Alt keys of the
+// entries, and a left click on a key shown between the menu's brackets.
+
+#include <cstdint>
+
+#include "menu/shell_state.h"
+#include "screenlib/key_input.h"
+
+namespace qel {
+
+inline constexpr int16_t kCtrlKeyOffset = 512;
+inline constexpr int16_t kKeyCtrlE = 'E' - 64 + kCtrlKeyOffset;  // 517
+inline constexpr int16_t kKeyCtrlM = 'M' - 64 + kCtrlKeyOffset;  // 525
+
+// Whether the poll's code is a key rather than a click: a click's text is
+// the letter it stands for, a key's the character of its code. (Both
+// buttons together read as the Esc key they stand for.)
+bool FromKeyboard(const KeyEvent& event);
+
+// A code below 255 with the Ctrl flag (bit 2) of the shift state gains 512.
+int16_t WithCtrl(int16_t code, int16_t shift_state);
+
+// The entry of Alt with an entry's key (255 + scan code): Alt-A to Alt-Z
+// entries 1-26, Alt-0 to Alt-9 entries 27-36, Alt with - = \ ` / entries
+// 46-50; kNoEntry for any other code.
+int AltKeyEntry(int16_t code);
+
+// The key a left click at pointer pixel (x, y) picks: on display rows 4 to
+// DisplayCount - 1, the character the pointer is on when the character left
+// of it is the open bracket. 0 for anywhere else.
+char PickedKey(const Shell& shell, int16_t x, int16_t y);
+
+}  // namespace qel

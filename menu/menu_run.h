@@ -1,0 +1,42 @@
+#pragma once
+// One run of the menu shell: the virtual PC it runs on, the screen
+// library's shared values, the shell's state and the menu screen's, made by
+// `main` (or a test) and passed by reference.
+
+#include "menu/menu_actions.h"
+#include "menu/menu_screen.h"
+#include "menu/shell_state.h"
+#include "platform/pc.h"
+#include "screenlib/idle_blanker.h"
+#include "screenlib/line_editor.h"
+#include "screenlib/screen_values.h"
+#include "screenlib/timing.h"
+#include "screenlib/window_state.h"
+
+namespace qel {
+
+struct MenuRun {
+  MenuRun(Pc& pc_in, MenuActions& actions_in) : pc(pc_in), actions(actions_in) {}
+  MenuRun(const MenuRun&) = delete;
+  MenuRun& operator=(const MenuRun&) = delete;
+
+  Pc& pc;
+  MenuActions& actions;
+  ScreenState screen;
+  TimingState timing;
+  WindowState windows;
+  BlankerState blanker;
+  Shell shell;
+  MenuScreen menu;
+  LineEditor editor{pc, screen, windows, timing, EditorCopy::kMenuShell};
+};
+
+// Where the shell goes on after a stage, as its steps jump.
+enum class ShellStep {
+  kRestart,   // the restart point: the screen set-up again, the hand-off file, LoadMenu
+  kLoadMenu,  // LoadMenu of the menu SelectFileName and DisplayFileName name
+  kKeyLoop,   // the key loop, with or without a key from the fast start
+  kEnd,       // the program ends (the user left, or the launcher took over)
+};
+
+}  // namespace qel

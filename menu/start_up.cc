@@ -1,0 +1,161 @@
+#include "menu/start_up.h"
+
+#include <string>
+
+#include "menu/display_file.h"
+#include "menu/exit_shell.h"
+#include "menu/hand_off.h"
+#include "menu/key_decode.h"
+#include "menu/key_loop.h"
+#include "menu/path_definition.h"
+#include "menu/select_file.h"
+#include "menu/sub_menu.h"
+#include "screenlib/color_select.h"
+#include "screenlib/dates.h"
+#include "screenlib/drive_prompt.h"
+#include "screenlib/key_input.h"
+#include "screenlib/output_color.h"
+#include "screenlib/prompts.h"
+#include "screenlib/screen_setup.h"
+#include "screenlib/text_cursor.h"
+
+namespace qel {
+namespace {
+
+constexpr int16_t kNormalLoad = 1;  // LoadState
+constexpr int16_t kFastStart = 0;
+constexpr int kBannerRow = 25;
+constexpr int kBannerColumn = 7;
+constexpr int16_t kPathMessageRow = 18;
+constexpr int16_t kPathPromptRow = 20;
+constexpr int16_t kPathPromptColumn = 5;
+constexpr double kMessageAlarm = 2.0;
+constexpr double kErrorColor = 5;   // Error displays
+constexpr double kPromptColor = 2;  // Prompts/Messages
+constexpr double kBlankColor = 10;
+constexpr int16_t kLastFastStartCode = 126;
+constexpr int16_t kFullWeekdayName = 2;
+
+// The start-up's steps after the screen set-up: the menu named by
+// QELPASS.DAT when the launcher ran, else the main menu under the banner.
+void FindMenu(MenuRun& run) {
+  Shell& shell = run.shell;
+  shell.SoundSetting = 2.0;
+  shell.PathPart.clear();
+  shell.LoadState = kNormalLoad;
+  HandOffState state{shell.MenuPath, shell.PathPart, shell.SelectFileName, shell.DisplayFileName};
+  shell.ErrorCode = static_cast<int16_t>(ReadHandOff(run.pc.dos, state));
+  shell.MenuPath = state.MenuPath;
+  shell.PathPart = state.PathPart;
+  shell.SelectFileName = state.SelectFileName;
+  shell.DisplayFileName = state.DisplayFileName;
+  if (!shell.PathPart.empty()) return;
+  SetTextColors(run.pc, 7, 0);
+  HideCursorAt(run.pc, kBannerRow, kBannerColumn);
+  run.pc.video.Write(shell.banner);
+  shell.SelectFileName = "QELMENU.SEL";
+  shell.DisplayFileName = "QELMENU.DAT";
+}
+
+// Until the path definition is complete: the message, the drive and path
+// prompt, and the new definition made current (and saved with the select
+// file when one was read). kLoadMenu when LoadMenu goes on.
+ShellStep CheckPathDefinition(MenuRun& run) {
+  Shell& shell = run.shell;
+  while (PathDefinitionIncomplete(shell)) {
+    int16_t width = 80;
+    int16_t upper = 0;
+    std::string message = kPathIncompleteMessage;
+    FlashMessage(run.pc, run.screen, run.timing, width, message, kPathMessageRow, upper, kMessageAlarm,
+                 kErrorColor);
+    std::string drive = shell.MenuPath;
+    PathPrompt(run.editor, 80, drive, shell.PathPart, kPathPromptRow, kPathPromptColumn, kPromptColor);
+    if (drive == "X") {
+      ExitShell(run);
+      return ShellStep::kEnd;
+    }
+    switch (AdoptPathDefinition(run.pc.dos, shell, drive)) {
+      case PathCheck::kCheckAgain:
+        break;
+      case PathCheck::kGoOn:
+        return ShellStep::kLoadMenu;
+      case PathCheck::kRestart:
+        return ShellStep::kRestart;
+    }
+  }
+  return ShellStep::kLoadMenu;
+}
+
+// One poll: an ordinary key typed meanwhile goes to the key loop at once,
+// before anything is drawn. Any other key or click is dropped.
+bool FastStart(MenuRun& run) {
+  KeyEvent& key = run.menu.key;
+  PollKey(run.pc, run.screen, key);
+  if (key.code < 1 || key.code > kLastFastStartCode || !FromKeyboard(key)) return false;
+  run.shell.LoadState = kFastStart;
+  run.menu.KeyWaiting = true;
+  return true;
+}
+
+void ReadToday(MenuRun& run) {
+  std::string date;
+  int16_t day_count = 0;
+  WeekdayName(run.pc.clock, date, run.menu.TodayName, day_count, kFullWeekdayName);
+  TodayAs(run.pc.clock, run.menu.TodayText, kTodayDDMMMYY);
+}
+
+}  // namespace
+
+ShellStep LoadMenu(MenuRun& run) {
+  Shell& shell = run.shell;
+  EmptyMenu(shell);
+  ReadSelectFile(run.pc.dos, shell);
+  for (;;) {
+    if (const ShellStep next = CheckPathDefinition(run); next != ShellStep::kLoadMenu) return next;
+    if (FastStart(run)) return ShellStep::kKeyLoop;
+    switch (ReadDisplayFile(run.pc.dos, shell)) {
+      case DisplayRead::kLoaded:
+        ReadToday(run);
+        return ShellStep::kKeyLoop;
+      case DisplayRead::kNotOpened:
+        break;
+      case DisplayRead::kCorrupt:
+        ExitShell(run);
+        return ShellStep::kEnd;
+    }
+  }
+}
+
+ShellStep OpenSubMenu(MenuRun& run, int entry) {
+  if (!OpenSubMenuFiles(run.pc.dos, run.shell, entry)) return ShellStep::kKeyLoop;
+  run.menu.RedrawMode = kRedrawAll;
+  SelectColor(run.pc, run.screen, kBlankColor);
+  run.pc.video.Clear();
+  return ShellStep::kLoadMenu;
+}
+
+void RunShell(MenuRun& run) {
+  StartMenuScreen(run.pc, run.screen);
+  run.windows.ScreenLines[0] = run.shell.banner;
+  FindMenu(run);
+  ShellStep step = ShellStep::kLoadMenu;
+  for (;;) {
+    switch (step) {
+      case ShellStep::kRestart:
+        RestartMenuScreen(run.pc, run.screen);
+        FindMenu(run);
+        step = ShellStep::kLoadMenu;
+        break;
+      case ShellStep::kLoadMenu:
+        step = LoadMenu(run);
+        break;
+      case ShellStep::kKeyLoop:
+        step = KeyLoop(run);
+        break;
+      case ShellStep::kEnd:
+        return;
+    }
+  }
+}
+
+}  // namespace qel
