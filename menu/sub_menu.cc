@@ -18,39 +18,42 @@ std::string MenuFileName(char key, std::string_view extension) {
   return std::string("QELMENU") + (key == kMainMenuKey ? "" : std::string(1, key)) + std::string(extension);
 }
 
+// A template read into a copy of the shell, so that the menu in memory is
+// left alone; false, with the message, when it is missing or unusable.
+bool ReadTemplate(Dos& dos, Shell& shell, const std::string& path, const std::string& name,
+                  int (*parse)(std::string, Shell&), Shell& made) {
+  std::string bytes;
+  if (ReadMenuFile(dos, shell, path, bytes) != kDosOk) {
+    shell.PendingMessage += "[ " + name + " not available! ]";
+    return false;
+  }
+  made = shell;
+  if (const int err = parse(std::move(bytes), made); err != kDosOk) {
+    shell.ErrorCode = static_cast<int16_t>(err);
+    shell.PendingMessage += "[ " + name + " file corrupt! ]";
+    return false;
+  }
+  return true;
+}
+
 // A missing select file made from QELMENU_.SEL with the current path
-// definition; the menu in memory is left alone.
+// definition.
 bool CreateSelectFile(Dos& dos, Shell& shell, const std::string& name) {
   const std::string template_name = SelectFileNameOf(kTemplateKey);
-  std::string bytes;
-  if (ReadMenuFile(dos, shell, template_name, bytes) != kDosOk) {
-    shell.PendingMessage += "[ " + template_name + " not available! ]";
-    return false;
-  }
-  Shell made = shell;
-  if (const int err = ReadSelectTemplate(std::move(bytes), made); err != kDosOk) {
-    shell.ErrorCode = static_cast<int16_t>(err);
-    shell.PendingMessage += "[ " + template_name + " file corrupt! ]";
-    return false;
-  }
+  Shell made;
+  if (!ReadTemplate(dos, shell, template_name, template_name, ReadSelectTemplate, made)) return false;
   if (WriteMenuFile(dos, shell, name, name, SelectFileBytes(made)) != kDosOk) return false;
   shell.PendingMessage += "[ " + name + " file created! ]";
   return true;
 }
 
 // A missing display file made from QELMENU_.DAT, the menu's key stamped
-// into its title; the menu in memory is left alone.
+// into its title.
 bool CreateDisplayFile(Dos& dos, Shell& shell, const std::string& name) {
   const std::string template_name = DisplayFileNameOf(kTemplateKey);
-  std::string bytes;
-  if (ReadMenuFile(dos, shell, shell.MenuPath + "\\" + template_name, bytes) != kDosOk) {
-    shell.PendingMessage += "[ " + template_name + " not available! ]";
-    return false;
-  }
-  Shell made = shell;
-  if (const int err = ReadDisplayTemplate(std::move(bytes), made); err != kDosOk) {
-    shell.ErrorCode = static_cast<int16_t>(err);
-    shell.PendingMessage += "[ " + template_name + " file corrupt! ]";
+  Shell made;
+  if (!ReadTemplate(dos, shell, shell.MenuPath + "\\" + template_name, template_name, ReadDisplayTemplate,
+                    made)) {
     return false;
   }
   made.DisplayFileName = name;
