@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "menu/path_definition.h"
+#include "menu_rig.h"
+
+namespace qel::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST(StartUp, AStartFromDosShowsTheBannerOnRow25AndTheMainMenu) {
+  MenuRig rig;
+  rig.PutMenu({});
+  rig.Keys({"Alt-A", "Esc"});
+  rig.Run();
+  ASSERT_EQ(rig.actions.calls.size(), 1u);
+  const std::string& screen = rig.actions.screens[0];
+  EXPECT_EQ(DumpRow(screen, 25).substr(6, 19), "QelMenu Version 5.9");
+  EXPECT_EQ(DumpRow(screen, 25).substr(0, 6), std::string(6, ' '));
+  EXPECT_EQ(DumpRow(screen, 1), TenLineMenu()[0]);
+  EXPECT_EQ(DumpRow(screen, 2).substr(4, 15), "Sunday  20DEC26");
+}
+
+TEST(StartUp, AnIncompletePathDefinitionIsAskedForAndStored) {
+  MenuRig rig;
+  rig.Put("QELMENU.SEL", SelectFile({{1, "CMD1,,"}}, "X,C:\\,MENU"));
+  rig.Put("QELMENU.DAT", DisplayFile(TenLineMenu()));
+  // After the flashed message: drive C, the path MENU kept with Enter.
+  rig.Keys({"c", "Enter", "a"}, 4);
+  rig.Run();
+  EXPECT_EQ(rig.Get("QELMENU.SEL").substr(0, 16), "X,C:\\MENU,MENU\r\n");
+  ASSERT_EQ(rig.actions.calls, Calls{"HandOff C:\\MENU,MENU,QELMENU.SEL,QELMENU.DAT|CMD1||"});
+}
+
+TEST(StartUp, EscAtTheDrivePromptEndsTheShell) {
+  MenuRig rig;
+  // The path line is still shown after the drive prompt; Enter ends it.
+  rig.Keys({"Esc", "Enter"}, 4);
+  rig.Run();  // no select file at all
+  EXPECT_TRUE(rig.actions.calls.empty());
+  EXPECT_EQ(PageRow(rig.m.pc.video, 0, 18), std::string(80, ' '));
+}
+
+TEST(StartUp, ADisplayFileEndingBeforeItsMarkerEndsTheShellWithAMessage) {
+  MenuRig rig;
+  rig.Put("QELMENU.SEL", SelectFile({}));
+  rig.Put("QELMENU.DAT", "+--+\r\n| title\r\n");
+  rig.Run();
+  EXPECT_TRUE(rig.actions.calls.empty());
+  EXPECT_NE(PageRow(rig.m.pc.video, 0, 24).find("DISPLAY FILE 'C:\\MENU\\QELMENU.DAT' CORRUPT OR MISSING!"),
+            std::string::npos);
+}
+
+// Bytes that are no menu file: every byte value, commas, quotes, CR and LF.
+std::string Garbage(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+struct BadFiles {
+  std::string what;
+  std::string select;  // "" leaves the file out
+  std::string display;
+};
+
+void PrintTo(const BadFiles& c, std::ostream* os) { *os << c.what; }
+
+// Each case ends with Esc, at the drive prompt or in the key loop, whatever
+// the files led to; the console stops a run that waits for more.
+TEST(StartUp, BadMenuFilesNeverCrashOrHangTheShell) {
+  const std::string good_select = SelectFile({{1, "CMD1,,"}});
+  const std::string good_display = DisplayFile(TenLineMenu());
+  const std::string long_line(1 << 20, 'x');
+  const BadFiles cases[] = {
+      {"binary select file", Garbage(4000, 1), good_display},
+      {"binary display file", good_select, Garbage(4000, 2)},
+      {"both binary", Garbage(300, 3), Garbage(300, 4)},
+      {"truncated select file", good_select.substr(0, good_select.size() / 2), good_display},
+      {"truncated display file", good_select, good_display.substr(0, 300)},
+      {"select file of one 1 MB line", long_line, good_display},
+      {"1 MB label", SelectFile({{1, long_line + ",,"}}), good_display},
+      {"1 MB display line", good_select, DisplayFile({long_line, "|  <A>" + long_line, "| key:" + long_line})},
+      {"empty files", "\r\n", "\r\n"},
+      {"no files", "", ""},
+      {"display file missing", good_select, ""},
+      {"unclosed quote", "\"QELMENU,C:\\MENU,MENU\r\n" + good_select, "\"" + good_display},
+      {"no line ends", std::string(5000, ','), std::string(5000, '<')},
+  };
+  for (const BadFiles& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    MenuRig rig;
+    if (!c.select.empty()) rig.Put("QELMENU.SEL", c.select);
+    if (!c.display.empty()) rig.Put("QELMENU.DAT", c.display);
+    rig.Keys({"Esc", "Esc", "Esc", "Esc"}, 4, 4);
+    rig.Run();
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
