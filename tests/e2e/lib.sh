@@ -37,6 +37,50 @@ wait_for() {
 screen_of() { tm capture-pane -p -t "$1"; }
 screen_with_colours_of() { tm capture-pane -p -e -t "$1"; }
 
+# cells NAME ROW: one line per cell of the row as captured: the glyph, the
+# foreground and the background in force, split by tabs ("r;g;b", "aN" for ANSI colour N,
+# "-" for the terminal's default). The capture sets a colour only where it
+# changes, also from the end of one row to the next, so the rows above are
+# read too. Characters are taken as characters under a UTF-8 locale
+# (LC_ALL=C.UTF-8).
+cells() {
+  local line i c sgr fg=- bg=- n row=0
+  local -a p
+  while IFS= read -r line; do
+    row=$((row + 1))
+    i=0
+    while ((i < ${#line})); do
+      c=${line:i:1}
+      if [[ $c != $'\e' ]]; then
+        ((row == $2)) && printf '%s\t%s\t%s\n' "$c" "$fg" "$bg"
+        i=$((i + 1))
+        continue
+      fi
+      sgr=${line:i}
+      sgr=${sgr%%m*}
+      i=$((i + ${#sgr} + 1))
+      IFS=';' read -ra p <<<"${sgr#$'\e['}"
+      for ((n = 0; n < ${#p[@]}; n++)); do
+        case ${p[n]} in
+          0 | '') fg=- bg=- ;;
+          38) fg="${p[n + 2]};${p[n + 3]};${p[n + 4]}" n=$((n + 4)) ;;
+          48) bg="${p[n + 2]};${p[n + 3]};${p[n + 4]}" n=$((n + 4)) ;;
+          39) fg=- ;;
+          49) bg=- ;;
+          3[0-7]) fg=a$((p[n] - 30)) ;;
+          9[0-7]) fg=a$((p[n] - 90 + 8)) ;;
+          4[0-7]) bg=a$((p[n] - 40)) ;;
+          10[0-7]) bg=a$((p[n] - 100 + 8)) ;;
+        esac
+      done
+    done
+  done < <(screen_with_colours_of "$1" | head -n "$2")
+}
+cell() { cells "$1" "$2" | sed -n "$3p"; }
+fg_at() { cell "$1" "$2" "$3" | cut -f2; }
+bg_at() { cell "$1" "$2" "$3" | cut -f3; }
+fg_is() { [ "$(fg_at "$1" "$2" "$3")" = "$4" ]; }
+
 pass() { echo "ok   - $*"; }
 fail() {
   echo "FAIL - $*"

@@ -16,44 +16,6 @@ start() {
   wait_for 10 shows "$name" "Keys and clicks" || fail "$name: qelkeys did not start"
 }
 
-# cells NAME ROW: one line per cell of the row as captured: the glyph, the
-# foreground and the background in force, split by tabs ("r;g;b", "aN" for ANSI colour N,
-# "-" for the terminal's default).
-cells() {
-  local line i=0 c sgr fg=- bg=- n
-  local -a p
-  line=$(screen_with_colours_of "$1" | sed -n "$2p")
-  while ((i < ${#line})); do
-    c=${line:i:1}
-    if [[ $c != $'\e' ]]; then
-      printf '%s\t%s\t%s\n' "$c" "$fg" "$bg"
-      i=$((i + 1))
-      continue
-    fi
-    sgr=${line:i}
-    sgr=${sgr%%m*}
-    i=$((i + ${#sgr} + 1))
-    IFS=';' read -ra p <<<"${sgr#$'\e['}"
-    for ((n = 0; n < ${#p[@]}; n++)); do
-      case ${p[n]} in
-        0 | '') fg=- bg=- ;;
-        38) fg="${p[n + 2]};${p[n + 3]};${p[n + 4]}" n=$((n + 4)) ;;
-        48) bg="${p[n + 2]};${p[n + 3]};${p[n + 4]}" n=$((n + 4)) ;;
-        39) fg=- ;;
-        49) bg=- ;;
-        3[0-7]) fg=a$((p[n] - 30)) ;;
-        9[0-7]) fg=a$((p[n] - 90 + 8)) ;;
-        4[0-7]) bg=a$((p[n] - 40)) ;;
-        10[0-7]) bg=a$((p[n] - 100 + 8)) ;;
-      esac
-    done
-  done
-}
-cell() { cells "$1" "$2" | sed -n "$3p"; }
-fg_at() { cell "$1" "$2" "$3" | cut -f2; }
-bg_at() { cell "$1" "$2" "$3" | cut -f3; }
-fg_is() { [ "$(fg_at "$1" "$2" "$3")" = "$4" ]; }
-
 # The glyphs of a table row: every other column from column 4.
 table_row() { cells "$1" "$2" | sed -n '4~2p' | head -16 | cut -f1 | tr -d '\n'; }
 
