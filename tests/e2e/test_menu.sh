@@ -222,12 +222,13 @@ check "C between angle brackets is not highlighted" [ "$(fg_at paren 5 8)" = "$o
 # The minus key runs its listing in place: the normal screen and the output
 # while it runs, the shell still loaded, then the whole menu again.
 d=$(make_case minus)
-put_menu "$d" "-_:ls -l; while [ ! -f '$d/go' ]; do sleep 0.05; done,,"
+put_menu "$d" "-_:stty -a >'$d/stty'; ls -l; while [ ! -f '$d/go' ]; do sleep 0.05; done,,"
 run_menu "$d"
 wait_shows minus "MAIN MENU" || fail "qelmenu did not start"
 tm send-keys -t minus -- -
 check "the listing is shown" wait_shows minus "QELMENU.SEL"
 check "on the normal screen" [ "$(pane minus '#{alternate_on}')" = 0 ]
+check "in cooked mode with echo" grep -qE '(^| )icanon .*(^| )echo( |$)' "$d/stty"
 check "without a hand-off" [ ! -e "$d/MENU/QELPASS.DAT" ]
 touch "$d/go"
 check "then the whole menu is drawn again" wait_for 10 row_is minus 1 "$BAR"
