@@ -21,7 +21,6 @@
 namespace qel {
 namespace {
 
-constexpr int16_t kFastStart = 0;  // LoadState
 constexpr int16_t kNoCharacter = 254;
 constexpr int16_t kMessageRow = 25;
 constexpr double kMessageAlarm = 2.0;
@@ -185,7 +184,7 @@ ShellStep KeyLoopPass(MenuRun& run) {
   menu.LastActivity = run.pc.Timer();
   if (!menu.KeyWaiting) {
     // The fast start's key did not leave the menu: it is loaded and drawn now.
-    if (run.shell.LoadState == kFastStart) return ShellStep::kRestart;
+    if (run.shell.LoadState == kLoadFastStart) return ShellStep::kRestart;
     ShowMenu(run);
   }
   if (!run.shell.PendingMessage.empty()) FlashPendingMessage(run);

@@ -14,7 +14,6 @@ namespace {
 constexpr double kMenuColor = 1;       // Menu displays
 constexpr double kHighlightColor = 7;  // Highlight color
 constexpr double kBlankColor = 10;
-constexpr int16_t kSubMenuOpened = 2;  // LoadState
 constexpr int kDateRow = 2;
 constexpr int kDateColumn = 5;
 constexpr size_t kLineWidth = 80;  // a row shows the first 80 characters of its line
@@ -101,7 +100,7 @@ void DrawMenu(Pc& pc, ScreenState& state, Shell& shell, MenuScreen& menu) {
     menu.RedrawMode = kRedrawFromRow4;
   }
   for (int row = first_row; row <= shell.DisplayCount; ++row) DrawRow(pc, state, shell, menu, row);
-  if (shell.LoadState == kSubMenuOpened) {
+  if (shell.LoadState == kLoadSubMenu) {
     ClearRows(pc, state, state.ScreenWidth, static_cast<int16_t>(shell.DisplayCount + 1), state.ScreenHeight,
               kBlankColor);
   }

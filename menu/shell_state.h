@@ -33,6 +33,11 @@ inline constexpr std::string_view kKeyLineMark = "<KEY>";
 inline constexpr std::string_view kSelectEndMarker = "<END>";
 inline constexpr std::string_view kDisplayEndMarker = "<*>";
 
+// Values of Shell::LoadState.
+inline constexpr int16_t kLoadFastStart = 0;  // the fast start found a key waiting
+inline constexpr int16_t kLoadNormal = 1;
+inline constexpr int16_t kLoadSubMenu = 2;  // a sub-menu has been opened in this run
+
 struct MenuEntry {
   std::string label;                    // "<A>", "<-_>": bracket, key(s), bracket, then anything
   std::array<std::string, 3> commands;  // command 1-3; a sub-menu entry holds "[MENU]" and its keys

@@ -22,8 +22,6 @@
 namespace qel {
 namespace {
 
-constexpr int16_t kNormalLoad = 1;  // LoadState
-constexpr int16_t kFastStart = 0;
 constexpr int kBannerRow = 25;
 constexpr int kBannerColumn = 7;
 constexpr int16_t kPathMessageRow = 18;
@@ -42,7 +40,7 @@ void FindMenu(MenuRun& run) {
   Shell& shell = run.shell;
   shell.SoundSetting = 2.0;
   shell.PathPart.clear();
-  shell.LoadState = kNormalLoad;
+  shell.LoadState = kLoadNormal;
   HandOffState state{shell.MenuPath, shell.PathPart, shell.SelectFileName, shell.DisplayFileName};
   shell.ErrorCode = static_cast<int16_t>(ReadHandOff(run.pc.dos, state));
   shell.MenuPath = state.MenuPath;
@@ -92,7 +90,7 @@ bool FastStart(MenuRun& run) {
   KeyEvent& key = run.menu.key;
   PollKey(run.pc, run.screen, key);
   if (key.code < 1 || key.code > kLastFastStartCode || !FromKeyboard(key)) return false;
-  run.shell.LoadState = kFastStart;
+  run.shell.LoadState = kLoadFastStart;
   run.menu.KeyWaiting = true;
   return true;
 }
