@@ -187,6 +187,22 @@ TEST(KeyLoop, ASubMenuEntryOpensItsMenuMadeFromTheTemplates) {
   EXPECT_TRUE(rig.Has("QELMENUQ.DAT"));
 }
 
+TEST(KeyLoop, ASubMenuWithoutFilesOrTemplatesLeavesTheMenuAsItWas) {
+  MenuRig rig;
+  rig.PutMenu({{17, "[MENU],Q,Q"}, {1, "CMD1,,"}});
+  const std::string main_select = rig.Get("QELMENU.SEL");
+  rig.Keys({"q"});
+  rig.Keys({"a"}, 6);
+  rig.Run();
+  // The main menu is still the one on screen and in the hand-off.
+  ASSERT_EQ(rig.actions.calls, Calls{std::string(kMainHandOff) + "CMD1||"});
+  EXPECT_NE(DumpRow(rig.actions.screens[0], 25).find("[ QELMENU_.SEL not available! ]"), std::string::npos);
+  EXPECT_EQ(DumpRow(rig.actions.screens[0], 2).substr(19, 40), TenLineMenu()[1].substr(19, 40));
+  EXPECT_FALSE(rig.Has("QELMENUQ.SEL"));
+  EXPECT_FALSE(rig.Has("QELMENUQ.DAT"));
+  EXPECT_EQ(rig.Get("QELMENU.SEL"), main_select);
+}
+
 TEST(KeyLoop, SpaceBlanksTheRowsBelowTheMenu) {
   MenuRig rig;
   rig.PutMenu({});
