@@ -140,10 +140,12 @@ TimerReader::TimerReader(Clock& clock)
 double TimerReader::Read() {
   int64_t now = clock_.Now().micros_since_midnight;
   int64_t tick = TickOfDay(now);
-  if (tick == last_tick_) {
+  reads_in_tick_ = tick == last_tick_ ? reads_in_tick_ + 1 : 1;
+  if (reads_in_tick_ > kFreeReadsPerTick) {
     rest_(MicrosToNextTick(now));
     now = clock_.Now().micros_since_midnight;
     tick = TickOfDay(now);
+    reads_in_tick_ = 1;
   }
   last_tick_ = tick;
   return SecondsAtTick(tick);

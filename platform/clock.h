@@ -72,9 +72,9 @@ int64_t MicrosToNextTick(int64_t micros_since_midnight);
 // The date as MM-DD-YYYY.
 std::string DateString(const LocalTime& t);
 
-// Reads the time of day as programs poll it: a read that finds the same tick
-// as the read before rests until the next tick begins, so a polling loop
-// wakes about 18 times a second instead of spinning.
+// Reads the time of day as programs poll it: the third read that finds the
+// same tick rests until the next tick begins, so a polling loop wakes about
+// 18 times a second instead of spinning.
 // The rest is the console's when there is one (it also wakes on input and
 // presents the screen first); by default it sleeps on the clock.
 // Rest(max_micros) returns after at most max_micros, earlier on input.
@@ -88,9 +88,14 @@ class TimerReader {
   Clock& clock() { return clock_; }
 
  private:
+  // A pass of a program's loop reads the timer more than once; only reads
+  // beyond these in one tick mean the program is waiting on the clock.
+  static constexpr int kFreeReadsPerTick = 2;
+
   Clock& clock_;
   RestFn rest_;
   int64_t last_tick_ = -1;
+  int reads_in_tick_ = 0;
 };
 
 // Seconds from one reading of the timer to a later one, across midnight.

@@ -25,8 +25,17 @@ bool Pc::TakeKey(BiosKey& key) {
   if (keyboard.Take(key)) return true;
   console.Pump(keyboard, mouse);
   if (keyboard.Take(key)) return true;
+  // The first miss of a tick costs nothing, so a single poll (a check for
+  // type-ahead) never waits; a second miss in the same tick means the
+  // program is waiting for a key, and it rests.
+  const int64_t tick = TickOfDay(clock.Now().micros_since_midnight);
+  if (tick != last_miss_tick_) {
+    last_miss_tick_ = tick;
+    return false;
+  }
   RestUntilNextTick();
   console.Pump(keyboard, mouse);
+  last_miss_tick_ = TickOfDay(clock.Now().micros_since_midnight);
   return keyboard.Take(key);
 }
 

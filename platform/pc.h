@@ -29,8 +29,8 @@ class Pc {
   Keyboard keyboard;
   Mouse mouse;
 
-  // int 16h without waiting; a miss presents and rests until the next tick
-  // or a key.
+  // int 16h without waiting; a second miss in the same tick presents the
+  // screen and rests until the next tick or a key.
   bool TakeKey(BiosKey& key);
   // int 33h function 3, with the terminal's latest reports taken in first.
   MouseStatus MouseStatusNow();
@@ -40,6 +40,7 @@ class Pc {
  private:
   void RestUntilNextTick();
   TimerReader timer_;
+  int64_t last_miss_tick_ = -1;
 };
 
 }  // namespace qel

@@ -19,13 +19,15 @@ struct RecordingRest {
   }
 };
 
-TEST(TimerReader, ASecondReadOfTheSameTickRestsToTheNextTick) {
+TEST(TimerReader, AThirdReadOfTheSameTickRestsToTheNextTick) {
   const int64_t start = 12 * 3600 * kSecond + 10'000;
   VirtualClock clock({2024, 3, 1, start});
   RecordingRest rest{clock, {}};
   TimerReader timer(clock, [&rest](int64_t max_micros) { rest(max_micros); });
   const int64_t tick = TickOfDay(start);
 
+  // A loop's pass may read the timer twice without waiting on it.
+  EXPECT_DOUBLE_EQ(timer.Read(), SecondsAtTick(tick));
   EXPECT_DOUBLE_EQ(timer.Read(), SecondsAtTick(tick));
   EXPECT_TRUE(rest.asked.empty());
 
@@ -60,13 +62,14 @@ TEST(TimerReader, ARestCutShortByAKeyReadsTheSameTickAgain) {
   const double first = timer.Read();
   EXPECT_DOUBLE_EQ(timer.Read(), first);
   EXPECT_DOUBLE_EQ(timer.Read(), first);
-  EXPECT_EQ(rests, 2);
+  EXPECT_EQ(rests, 1);
 }
 
 TEST(TimerReader, TheLastTickOfTheDayRestsToMidnight) {
   VirtualClock clock({2024, 12, 31, kMicrosPerDay - 20'000});
   RecordingRest rest{clock, {}};
   TimerReader timer(clock, [&rest](int64_t max_micros) { rest(max_micros); });
+  EXPECT_DOUBLE_EQ(timer.Read(), SecondsAtTick(kTicksPerDay - 1));
   EXPECT_DOUBLE_EQ(timer.Read(), SecondsAtTick(kTicksPerDay - 1));
   EXPECT_DOUBLE_EQ(timer.Read(), 0.0);
   ASSERT_EQ(rest.asked.size(), 1u);
@@ -79,6 +82,7 @@ TEST(TimerReader, RestsOnTheClockByDefault) {
   const int64_t start = 7 * kSecond + 3;
   VirtualClock clock({2024, 3, 1, start});
   TimerReader timer(clock);
+  timer.Read();
   timer.Read();
   timer.Read();
   EXPECT_EQ(clock.Now().micros_since_midnight, MicrosAtTick(TickOfDay(start) + 1));

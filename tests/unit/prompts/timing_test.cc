@@ -207,6 +207,7 @@ TEST(ShowClock, WritesTheTimeOfDayAtItsPlaceAndMarksTheNextSecond) {
 
 TEST(ShowClock, RewritesOnEveryCallSoARedrawnRowGetsItBackAtOnce) {
   TestMachine m;
+  m.clock.Advance(500'000);  // into the hour's first tick, which begins before 10:00:00
   ScreenState state;
   TimingState timing;
   int16_t column = 68;

@@ -68,9 +68,10 @@ struct MenuLoop {
 
 TEST(IdleBlanker, DefaultsTheLimitAndTheActivityAndShowsTheClock) {
   MenuLoop loop(Adapter::kEga);
+  loop.m.clock.Advance(500'000);  // into the hour's first tick, which begins before 10:00:00
   loop.Pass();
   EXPECT_EQ(loop.idle_limit, 300);
-  EXPECT_NEAR(loop.last_activity, 36'000, 0.1);
+  EXPECT_NEAR(loop.last_activity, 36'000.5, 0.06);
   EXPECT_EQ(PageText(loop.m.pc.video, 0, 2, 68, 8), "10:00:00");
   EXPECT_EQ(loop.blanker.BlankMark, 0);
 }
@@ -92,7 +93,9 @@ TEST(IdleBlanker, BlanksAfterThreeHundredSecondsWithoutKeys) {
   EXPECT_EQ(PageText(loop.m.pc.video, 0, 5, 20, 15), "the menu screen");
   EXPECT_FALSE(loop.m.pc.video.cursor_visible());
   ASSERT_GE(loop.row_times.size(), 2u);
-  EXPECT_GT(loop.row_times[1], 300 * kSecond);
+  // The limit counts from the timer's first reading, which may be up to a
+  // tick before the loop's start.
+  EXPECT_GT(loop.row_times[1], 300 * kSecond - 55'000);
 }
 
 TEST(IdleBlanker, TheLineStepsDownARowEveryFiveSecondsAndWrapsAfterRow24) {

@@ -65,7 +65,17 @@ TEST(ScriptedConsole, PollingWithoutInputRestsTickByTick) {
     EXPECT_FALSE(m.pc.TakeKey(key));
     ++polls;
   }
-  EXPECT_NEAR(polls, 18, 1);
+  // At most two polls a tick: the first miss of a tick is free, the next rests.
+  EXPECT_GE(polls, 18);
+  EXPECT_LE(polls, 2 * 19);
+}
+
+TEST(ScriptedConsole, ASinglePollForTypeAheadDoesNotWait) {
+  TestMachine m;
+  BiosKey key;
+  const int64_t start = m.clock.Now().micros_since_midnight;
+  EXPECT_FALSE(m.pc.TakeKey(key));
+  EXPECT_EQ(m.clock.Now().micros_since_midnight, start);
 }
 
 TEST(ScriptedConsole, ClickIsSeenAsPressThenRelease) {
