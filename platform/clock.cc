@@ -86,6 +86,12 @@ void SystemClock::Sleep(int64_t micros) {
   }
 }
 
+int64_t SteadyMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
 void VirtualClock::Advance(int64_t micros) {
   if (micros <= 0) return;
   const int64_t total = now_.micros_since_midnight + micros;

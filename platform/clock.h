@@ -101,4 +101,9 @@ class TimerReader {
 // Seconds from one reading of the timer to a later one, across midnight.
 double ElapsedSince(double start_seconds, double now_seconds);
 
+// Microseconds of the host's monotonic clock, which spaces terminal output
+// and bells in real time whatever clock the programs read.
+int64_t SteadyMicros();
+using MonotonicMicros = std::function<int64_t()>;
+
 }  // namespace qel

@@ -3,7 +3,6 @@
 // few bells instead of a burst of ten.
 
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +14,7 @@ namespace {
 
 class BellSink final : public SoundSink {
  public:
-  BellSink(int fd, MonotonicMicrosFn now_micros) : fd_(fd), now_micros_(std::move(now_micros)) {}
+  BellSink(int fd, MonotonicMicros now_micros) : fd_(fd), now_micros_(std::move(now_micros)) {}
   ~BellSink() override {
     if (fd_ >= 0) close(fd_);
   }
@@ -39,27 +38,21 @@ class BellSink final : public SoundSink {
 
  private:
   int fd_;
-  MonotonicMicrosFn now_micros_;
+  MonotonicMicros now_micros_;
   bool rang_ = false;
   int64_t last_bell_micros_ = 0;  // valid when rang_
 };
 
-int64_t MonotonicMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
-}
-
 }  // namespace
 
-std::unique_ptr<SoundSink> MakeBellSink(int fd, MonotonicMicrosFn now_micros) {
+std::unique_ptr<SoundSink> MakeBellSink(int fd, MonotonicMicros now_micros) {
   return std::make_unique<BellSink>(fd, std::move(now_micros));
 }
 
 std::unique_ptr<SoundSink> OpenTerminalBell() {
   // Non-blocking, so a terminal that is stopped cannot hold the program up.
   const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  return MakeBellSink(fd, MonotonicMicros);
+  return MakeBellSink(fd, SteadyMicros);
 }
 
 }  // namespace qel

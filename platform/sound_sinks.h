@@ -3,10 +3,10 @@
 // once; the speaker does the waiting.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/speaker.h"
 
 namespace qel {
@@ -25,8 +25,7 @@ std::unique_ptr<SoundSink> OpenWavSink(const std::string& path);
 // kBellSpacingMicros of now_micros, a monotonic clock. The sink owns fd and
 // closes it; with fd -1 it rings nothing.
 inline constexpr int64_t kBellSpacingMicros = 100'000;
-using MonotonicMicrosFn = std::function<int64_t()>;
-std::unique_ptr<SoundSink> MakeBellSink(int fd, MonotonicMicrosFn now_micros);
+std::unique_ptr<SoundSink> MakeBellSink(int fd, MonotonicMicros now_micros);
 // The bell of the controlling terminal, /dev/tty; silent when there is none.
 std::unique_ptr<SoundSink> OpenTerminalBell();
 

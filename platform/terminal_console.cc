@@ -34,12 +34,6 @@ timespec PollTimeoutOf(int64_t micros) {
 
 }  // namespace
 
-int64_t SteadyMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
-}
-
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(int in_fd, int out_fd, MonotonicMicros now_micros) {
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(in_fd, out_fd);
   if (session == nullptr) return nullptr;

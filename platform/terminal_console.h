@@ -6,10 +6,10 @@
 // the input. It is also the terminal's hand-over for children and exec.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/screen_diff.h"
@@ -24,10 +24,6 @@ inline constexpr int64_t kFrameSpacingMicros = 1'000'000 / kFramesPerSecond;
 // With a virtual clock a rest looks at the input this long in real time,
 // then lets the virtual time pass at once.
 inline constexpr int64_t kVirtualRestMicros = 1000;
-
-using MonotonicMicros = std::function<int64_t()>;
-// Microseconds of CLOCK_MONOTONIC.
-int64_t SteadyMicros();
 
 class TerminalConsole final : public Console, public TerminalHandover {
  public:
