@@ -3,47 +3,27 @@
 // clock, a recording sound sink and drive C: at a fresh temporary
 // directory, which is also the current directory while the machine lives.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/pc.h"
 #include "platform/scripted_console.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/temp_dir.h"
 
 namespace qel::testing_support {
 
-struct RecordingSink final : SoundSink {
-  struct Tone {
-    double freq_hz;
-    double seconds;
-  };
-  std::vector<Tone> tones;
-  void Tone(double freq_hz, double seconds) override { tones.push_back({freq_hz, seconds}); }
-};
-
+// Drive C: at a fresh temporary directory, the current directory while the
+// drive lives.
 class TempDrive {
  public:
-  TempDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel_test.XXXXXX").string();
-    root_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
-    setting_ = "C=" + root_.string();
-  }
-  ~TempDrive() {
-    std::error_code ignored;
-    std::filesystem::current_path(old_cwd_, ignored);
-    std::filesystem::remove_all(root_, ignored);
-  }
-  const std::filesystem::path& root() const { return root_; }
+  TempDrive() : setting_("C=" + dir_.path().string()) { std::filesystem::current_path(dir_.path()); }
+  const std::filesystem::path& root() const { return dir_.path(); }
   const char* setting() const { return setting_.c_str(); }
 
  private:
-  std::filesystem::path root_;
-  std::filesystem::path old_cwd_;
+  TempDir dir_;
+  KeepWorkingDirectory cwd_;  // put back before the directory goes
   std::string setting_;
 };
 

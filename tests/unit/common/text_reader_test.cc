@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "tests/support/byte_printers.h"
 
 namespace qel {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::Escaped;
 
 // A run of reads over a file: "I" an item read, "L" a line read. The
 // transcript shows each result as [text] or #62 for a read past the end.
@@ -20,25 +22,6 @@ struct Case {
   const char* reads;
   std::string transcript;
 };
-
-std::string Escaped(const std::string& bytes) {
-  std::string out;
-  for (const unsigned char c : bytes) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20 || c >= 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name << ": reads " << c.reads << " of \"" << Escaped(c.file) << "\"";

@@ -9,46 +9,27 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/dos.h"
+#include "tests/support/temp_dir.h"
 
 namespace qel::test {
 
 class TempTree {
  public:
-  TempTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel-dos-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    // Drive roots are compared without symbolic links.
-    root_ = std::filesystem::canonical(pattern).string();
-  }
-  ~TempTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
   const std::string& root() const { return root_; }
   std::string Path(const std::string& relative) const {
     return relative.empty() ? root_ : root_ + "/" + relative;
   }
   void Dir(const std::string& relative) const { std::filesystem::create_directories(Path(relative)); }
   void File(const std::string& relative, const std::string& bytes, mode_t mode = 0644) const {
-    std::ofstream(Path(relative), std::ios::binary) << bytes;
+    testing_support::WriteHostFile(Path(relative), bytes);
     chmod(Path(relative).c_str(), mode);
   }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(Path(relative), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Read(const std::string& relative) const { return testing_support::ReadHostFile(Path(relative)); }
   bool Has(const std::string& relative) const {
     return std::filesystem::exists(std::filesystem::symlink_status(Path(relative)));
   }
@@ -60,7 +41,8 @@ class TempTree {
   }
 
  private:
-  std::string root_;
+  testing_support::TempDir dir_;
+  std::string root_ = dir_.path().string();
 };
 
 inline std::string HostCwd() {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "launcher/launcher.h"
+#include "tests/support/case_names.h"
+#include "tests/support/temp_dir.h"
 
 namespace qel {
 namespace {
@@ -43,31 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
              {"D:\\TOOLS\\MENU", "TOOLS\\MENU", "QELMENUK.SEL", "QELMENUK.DAT"},
              {"CD \\WP", "WP", ""},
              "D:\\TOOLS\\MENU,TOOLS\\MENU,\r\nQELMENUK.SEL,QELMENUK.DAT,\r\nCD \\WP,WP,\r\n"}),
-    [](const testing::TestParamInfo<Case>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    testing_support::CaseName());
 
 class HandOffFile : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("qel_handoff_" + std::to_string(getpid()));
     fs::create_directories(root_ / "menu");
-    old_cwd_ = fs::current_path();
     fs::current_path(root_ / "menu");
     setting_ = "C=" + root_.string();
     dos_.emplace(setting_.c_str());
   }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(root_);
-  }
-  void Write(const std::string& bytes) {
-    std::ofstream(root_ / "menu" / "QELPASS.DAT", std::ios::binary) << bytes;
-  }
+  void Write(const std::string& bytes) { testing_support::WriteHostFile(root_ / "menu" / "QELPASS.DAT", bytes); }
 
-  fs::path root_, old_cwd_;
+  testing_support::TempDir dir_;
+  testing_support::KeepWorkingDirectory cwd_;  // put back before the directory goes
+  const fs::path root_ = dir_.path();
   std::string setting_;
   std::optional<Dos> dos_;
 };

@@ -3,10 +3,9 @@
 
 #include <cstdio>
 #include <ostream>
-#include <string>
-#include <string_view>
 
 #include "platform/keyboard.h"
+#include "tests/support/byte_printers.h"
 
 namespace qel {
 
@@ -19,16 +18,6 @@ inline void PrintTo(const BiosKey& key, std::ostream* os) {
   *os << text;
 }
 
-}  // namespace qel
+using testing_support::Hex;
 
-// Input bytes in hex, as a probe of the terminal would log them.
-inline std::string Hex(std::string_view bytes) {
-  std::string out;
-  char byte[4];
-  for (const char c : bytes) {
-    std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-    out += byte;
-  }
-  if (!out.empty()) out.pop_back();
-  return out;
-}
+}  // namespace qel

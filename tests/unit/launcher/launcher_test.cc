@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "tests/support/recording_sink.h"
 
 namespace qel {
 namespace {
 
-struct RecordingSink final : SoundSink {
-  std::vector<std::pair<double, double>> tones;
-  void Tone(double freq_hz, double seconds) override { tones.emplace_back(freq_hz, seconds); }
-};
+using testing_support::RecordingSink;
 
 TEST(LauncherAlarm, PlaysTenTonesThenPausesMoreThanTwoSeconds) {
   VirtualClock clock({2026, 12, 20, 10LL * 3600 * 1'000'000});
@@ -23,8 +20,8 @@ TEST(LauncherAlarm, PlaysTenTonesThenPausesMoreThanTwoSeconds) {
                                   {2500, 1.2},  {32000, 0.7}, {2000, 1.2},  {32000, 0.7},
                                   {2500, 1.2},  {32000, 0.7}};
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(sink.tones[i].first, expected[i][0]) << "tone " << i;
-    EXPECT_NEAR(sink.tones[i].second, expected[i][1] / kTicksPerSecond, 1e-9) << "tone " << i;
+    EXPECT_EQ(sink.tones[i].freq_hz, expected[i][0]) << "tone " << i;
+    EXPECT_NEAR(sink.tones[i].seconds, expected[i][1] / kTicksPerSecond, 1e-9) << "tone " << i;
   }
   const double tones_s = 8.0 / kTicksPerSecond;
   const double elapsed_s = (clock.Now().micros_since_midnight - 10LL * 3600 * 1'000'000) / 1e6;

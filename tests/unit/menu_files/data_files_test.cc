@@ -15,7 +15,7 @@ namespace qel {
 namespace {
 
 using test::DataFile;
-using test::Escaped;
+using test::EscapedLines;
 using test::FilledDataFile;
 
 struct MenuCase {
@@ -80,7 +80,7 @@ TEST_P(DataMenu, ReadThenSaveChangesNothing) {
     ASSERT_EQ(SaveSelectFile(*dos_, shell_), kDosOk);
     ASSERT_EQ(SaveDisplayFile(*dos_, shell_), kDosOk);
     EXPECT_EQ(Get(GetParam().select_file), FilledDataFile(GetParam().select_file))
-        << Escaped(Get(GetParam().select_file));
+        << EscapedLines(Get(GetParam().select_file));
     EXPECT_EQ(Get(GetParam().display_file), FilledDataFile(GetParam().display_file));
   }
 }

@@ -9,7 +9,7 @@
 namespace qel {
 namespace {
 
-using test::Escaped;
+using test::EscapedLines;
 using test::Fixture;
 
 struct ReadCase {
@@ -65,7 +65,7 @@ TEST_F(DisplaySave, ReadThenSaveChangesNothing) {
   Put("QELMENU.DAT", bytes);
   ASSERT_EQ(ReadDisplayFile(*dos_, shell_), DisplayRead::kLoaded);
   ASSERT_EQ(SaveDisplayFile(*dos_, shell_), kDosOk);
-  EXPECT_EQ(Get("QELMENU.DAT"), bytes) << Escaped(Get("QELMENU.DAT"));
+  EXPECT_EQ(Get("QELMENU.DAT"), bytes) << EscapedLines(Get("QELMENU.DAT"));
 }
 
 TEST_F(DisplaySave, WritesBelowMenuPath) {

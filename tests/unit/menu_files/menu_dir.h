@@ -3,26 +3,20 @@
 // a Shell that names it; files are put in and read back as host bytes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "menu/shell_state.h"
 #include "platform/dos.h"
+#include "tests/support/byte_printers.h"
+#include "tests/support/temp_dir.h"
 
 namespace qel::test {
 
-inline std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::EscapedLines;
+using testing_support::ReadHostFile;
 
 inline std::string Fixture(const std::string& name) { return ReadHostFile(std::string(QEL_FIXTURES) + "/" + name); }
 inline std::string DataFile(const std::string& name) {
@@ -37,35 +31,9 @@ inline std::string FilledDataFile(const std::string& name) {
   return bytes;
 }
 
-// Shows CR, LF and bytes outside printable ASCII, for failure output.
-inline std::string Escaped(const std::string& bytes) {
-  std::string out;
-  for (const unsigned char c : bytes) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n\n";
-    } else if (c < 0x20 || c >= 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 class MenuDir : public testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel-menu-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = std::filesystem::canonical(pattern);
     std::filesystem::create_directory(root_ / "MENU");
     setting_ = "C=" + root_.string();
     dos_.emplace(setting_.c_str());
@@ -75,16 +43,9 @@ class MenuDir : public testing::Test {
     shell_.SelectFileName = "QELMENU.SEL";
     shell_.DisplayFileName = "QELMENU.DAT";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::current_path(old_cwd_, ignored);
-    std::filesystem::remove_all(root_, ignored);
-  }
 
   std::filesystem::path Host(const std::string& name) const { return root_ / "MENU" / name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Host(name), std::ios::binary) << bytes;
-  }
+  void Put(const std::string& name, const std::string& bytes) const { testing_support::WriteHostFile(Host(name), bytes); }
   std::string Get(const std::string& name) const { return ReadHostFile(Host(name)); }
   bool Has(const std::string& name) const { return std::filesystem::exists(Host(name)); }
   int CountFiles() const {
@@ -99,8 +60,9 @@ class MenuDir : public testing::Test {
     }
   }
 
-  std::filesystem::path root_;
-  std::string old_cwd_;
+  testing_support::TempDir dir_;
+  testing_support::KeepWorkingDirectory cwd_;  // put back before the directory goes
+  const std::filesystem::path root_ = dir_.path();
   std::string setting_;
   std::optional<Dos> dos_;
   Shell shell_;

@@ -11,6 +11,7 @@
 #include "menu/display_file.h"
 #include "menu/select_file.h"
 #include "menu_dir.h"
+#include "tests/support/case_names.h"
 
 namespace qel {
 namespace {
@@ -92,13 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                          kDosPathFileAccess},
                     Case{"display file that is a directory", Obstacle::kTargetIsADirectory, true,
                          kDosPathFileAccess}),
-    [](const testing::TestParamInfo<Case>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace qel

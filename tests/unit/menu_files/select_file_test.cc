@@ -10,7 +10,7 @@
 namespace qel {
 namespace {
 
-using test::Escaped;
+using test::EscapedLines;
 using test::Fixture;
 
 std::vector<std::string> Lines(const std::string& bytes) {
@@ -86,7 +86,7 @@ TEST_P(SelectRead, SavedFileReadsBackAndSavesTheSame) {
 
   Put("QELMENU.SEL", saved);
   Shell again = shell_;
-  ASSERT_EQ(ReadSelectFile(*dos_, again), kDosOk) << Escaped(saved);
+  ASSERT_EQ(ReadSelectFile(*dos_, again), kDosOk) << EscapedLines(saved);
   EXPECT_EQ(SelectFileBytes(again), saved);
 }
 
@@ -135,7 +135,7 @@ TEST(SelectFileBytes, WritesTheFileInItsOrder) {
     expected += "\r\n";
   }
   expected += "<END>\r\nkept\r\n\r\n";
-  EXPECT_EQ(SelectFileBytes(shell), expected) << Escaped(SelectFileBytes(shell));
+  EXPECT_EQ(SelectFileBytes(shell), expected) << EscapedLines(SelectFileBytes(shell));
 }
 
 struct LabelCase {

@@ -7,6 +7,7 @@
 #include "menu/display_file.h"
 #include "menu/select_file.h"
 #include "menu_dir.h"
+#include "tests/support/case_names.h"
 
 namespace qel {
 namespace {
@@ -141,13 +142,7 @@ TEST_P(SubMenuRefused, KeepsTheCurrentMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubMenuRefused, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+                         testing_support::CaseName());
 
 TEST_F(SubMenu, MenuDirectoryThatIsGoneIsReported) {
   shell_.MenuPath = "C:\\GONE";
@@ -170,7 +165,7 @@ struct KeyCase {
   char key;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << "\"" << test::Escaped(c.command) << "\""; }
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "\"" << testing_support::Escaped(c.command) << "\""; }
 
 class FileKey : public testing::TestWithParam<KeyCase> {};
 

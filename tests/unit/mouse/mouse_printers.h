@@ -3,10 +3,9 @@
 
 #include <cstdio>
 #include <ostream>
-#include <string>
-#include <string_view>
 
 #include "platform/mouse.h"
+#include "tests/support/byte_printers.h"
 
 namespace qel {
 
@@ -18,16 +17,6 @@ inline void PrintTo(const MouseStatus& status, std::ostream* os) {
   *os << "{buttons " << status.buttons << ", x " << status.x << ", y " << status.y << "}";
 }
 
-}  // namespace qel
+using testing_support::Hex;
 
-// Input bytes in hex, as a probe of the terminal would log them.
-inline std::string Hex(std::string_view bytes) {
-  std::string out;
-  char byte[4];
-  for (const char c : bytes) {
-    std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-    out += byte;
-  }
-  if (!out.empty()) out.pop_back();
-  return out;
-}
+}  // namespace qel

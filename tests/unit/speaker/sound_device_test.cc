@@ -43,7 +43,7 @@ class AlsaFileDevice {
   AlsaFileDevice& operator=(const AlsaFileDevice&) = delete;
 
   std::vector<int16_t> Samples() const {
-    const std::string bytes = FileBytes(raw_);
+    const std::string bytes = ReadHostFile(raw_);
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;

@@ -1,22 +1,22 @@
 #pragma once
-// What the speaker tests play, how they compare it with what a sink made,
-// and a temporary directory for the files sinks write.
+// What the speaker tests play and how they compare it with what a sink made;
+// the files sinks write go in a temporary directory.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/speaker.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/wav_analysis.h"
 
 namespace qel {
+
+using testing_support::ReadHostFile;
+using testing_support::TempDir;
 
 // Found by gtest through the type's namespace.
 inline std::ostream& operator<<(std::ostream& out, const ToneSegment& t) {
@@ -54,31 +54,6 @@ inline void PlayAll(SoundSink& sink, const std::vector<PlayedTone>& tones) {
   VirtualClock clock({2024, 1, 1, 0});
   Speaker speaker(sink, clock);
   for (const PlayedTone& t : tones) speaker.Play(t.freq_hz, t.ticks);
-}
-
-// A fresh directory, removed with all in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel_sound_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace qel

@@ -18,7 +18,7 @@ namespace {
 
 class WavSinkTest : public ::testing::Test {
  protected:
-  std::string FileBytes() const { return qel::FileBytes(path_); }
+  std::string FileBytes() const { return ReadHostFile(path_); }
 
   // The file must be a whole WAV file whose sizes name its real end.
   std::vector<ToneSegment> TonesInFile() const {

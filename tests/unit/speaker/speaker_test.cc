@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "platform/speaker.h"
+#include "tests/support/recording_sink.h"
 
 namespace qel {
 namespace {
 
-struct QueuedTone {
-  double freq_hz;
-  double seconds;
-};
-
-class RecordingSink final : public SoundSink {
- public:
-  void Tone(double freq_hz, double seconds) override { tones.push_back({freq_hz, seconds}); }
-  std::vector<QueuedTone> tones;
-};
+using testing_support::RecordingSink;
 
 struct PlayCase {
   const char* name;
