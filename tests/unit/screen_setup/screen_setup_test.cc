@@ -7,18 +7,14 @@
 #include "platform/scripted_console.h"
 #include "screenlib/color_file.h"
 #include "screenlib/palette.h"
+#include "tests/support/palette_registers.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {
 namespace {
 
+using testing_support::RegistersOf;
 using testing_support::TestMachine;
-
-std::array<uint8_t, 16> Registers(int palette) {
-  std::array<uint8_t, 16> values{};
-  for (int i = 0; i < 16; ++i) values[i] = static_cast<uint8_t>(kBuiltInPalettes[palette - 1][i]);
-  return values;
-}
 
 // Something on every page, so that the clearing shows.
 void Scribble(TestMachine& m) {
@@ -64,7 +60,7 @@ TEST(StartMenuScreen, FindsTheDisplayLoadsItsColoursAndClearsPageZero) {
     EXPECT_EQ(state.ColorTable, ColorSet(c.defaults));
     EXPECT_EQ(state.ScreenWidth, 80);
     EXPECT_EQ(state.ScreenHeight, 25);
-    EXPECT_EQ(m.pc.video.palette(), c.palette_loaded ? Registers(4) : kDefaultEgaPalette);
+    EXPECT_EQ(m.pc.video.palette(), c.palette_loaded ? RegistersOf(kBuiltInPalettes[3]) : kDefaultEgaPalette);
     EXPECT_EQ(m.pc.video.output_page(), 0);
     EXPECT_EQ(m.pc.video.shown_page(), 0);
     EXPECT_EQ(PageText(m.pc.video, 0, 10, 10, 9), std::string(9, ' '));
@@ -87,7 +83,7 @@ TEST(StartCalendarScreen, ProbesThePagesAndClearsOnDarkBlueOnAnEga) {
     EXPECT_EQ(state.ColorTable, ColorSet(c.defaults));
     EXPECT_EQ(pages.DrawPage, c.draw_page);
     EXPECT_EQ(pages.ShowPage, 0);
-    EXPECT_EQ(m.pc.video.palette(), c.palette_loaded ? Registers(4) : kDefaultEgaPalette);
+    EXPECT_EQ(m.pc.video.palette(), c.palette_loaded ? RegistersOf(kBuiltInPalettes[3]) : kDefaultEgaPalette);
     EXPECT_EQ(m.pc.video.output_page(), 0);
     EXPECT_EQ(m.pc.video.shown_page(), 0);
     EXPECT_EQ(PageText(m.pc.video, 0, 10, 10, 9), std::string(9, ' '));

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "screenlib/display.h"
-#include "test_console.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_machine.h"
 
 namespace qel {
 
@@ -14,10 +14,8 @@ void PrintTo(const ColorEntry& entry, std::ostream* out) { *out << entry.text <<
 
 namespace {
 
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadHostFile;
+using testing_support::TestMachine;
 
 const ColorEntries kCga = ColorSet(&ColorDefaults::cga);
 
@@ -69,19 +67,19 @@ TEST(ColorFileBytes, ReadsBackUnchanged) {
 }
 
 TEST(ConfigureColors, SaveAfterCgaDefaultsWritesTheLineFormat) {
-  TestPc rig(Adapter::kCga);
+  TestMachine rig(Adapter::kCga);
   ScreenState state;
   int16_t mode = 1;
   std::string file_name;
   ConfigureColors(rig.pc, state, mode, file_name, state.VideoType);
   EXPECT_EQ(state.VideoType, "CGA");
-  EXPECT_EQ(ReadHostFile(rig.drive.path + "/COLOR.DAT"),
+  EXPECT_EQ(ReadHostFile(rig.drive.root() / "COLOR.DAT"),
             ReadHostFile(std::string(QEL_FIXTURES) + "/color_cga_defaults.dat"));
 }
 
 TEST(ConfigureColors, LoadReadsFileOverDefaults) {
-  TestPc rig(Adapter::kEga);
-  std::ofstream(rig.drive.path + "/color.dat", std::ios::binary) << " 1 , 2 \r\n 3 ,";
+  TestMachine rig(Adapter::kEga);
+  std::ofstream(rig.drive.root() / "color.dat", std::ios::binary) << " 1 , 2 \r\n 3 ,";
   ScreenState state;
   int16_t mode = 0;
   std::string file_name;

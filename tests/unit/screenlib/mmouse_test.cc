@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_console.h"
+#include <utility>
+#include <vector>
+
+#include "platform/pc.h"
+#include "tests/support/test_machine.h"
 
 namespace qel {
 
@@ -16,24 +20,48 @@ void PrintTo(const MouseClick& c, std::ostream* out) {
 
 namespace {
 
+// Delivers each scheduled button report at a given pump of the console,
+// counted from 1: a round of status polls takes no virtual time, so the
+// scripted console's timed input cannot land inside it.
+class PumpCountingConsole final : public Console {
+ public:
+  void Pump(Keyboard&, Mouse& mouse) override {
+    ++pumps;
+    for (const auto& [at, event] : scheduled) {
+      if (at == pumps) mouse.Push(event);
+    }
+  }
+  void Present(const Video&, const Mouse&) override {}
+  void Rest(Clock& clock, int64_t max_micros) override { clock.Sleep(max_micros); }
+
+  int pumps = 0;
+  std::vector<std::pair<int, MouseEvent>> scheduled;
+};
+
 struct Rig {
   explicit Rig(bool driver) {
-    test.pc.mouse.set_installed(driver);
-    MouseInit(test.pc, state);
+    pc.mouse.set_installed(driver);
+    MouseInit(pc, state);
   }
-  TestPc test{Adapter::kEga};
+  testing_support::TempDrive drive;
+  VirtualClock clock{LocalTime{2026, 12, 20, 36'000'000'000}};
+  PumpCountingConsole console;
+  testing_support::RecordingSink sink;
+  Speaker speaker{sink, clock};
+  Dos dos{drive.setting()};
+  Pc pc{clock, console, speaker, dos, Adapter::kEga};
   ScreenState state;
 };
 
 TEST(MouseInit, NoDriverLeavesMouseAbsentAndEveryOperationIdle) {
   Rig rig(false);
   EXPECT_EQ(rig.state.MousePresent, 0);
-  MouseShow(rig.test.pc, rig.state);
+  MouseShow(rig.pc, rig.state);
   EXPECT_EQ(rig.state.PointerShown, 0);
   int16_t x = -1;
   int16_t y = -1;
-  MouseSetPosition(rig.test.pc, rig.state, 416, 168);
-  MousePosition(rig.test.pc, rig.state, x, y);
+  MouseSetPosition(rig.pc, rig.state, 416, 168);
+  MousePosition(rig.pc, rig.state, x, y);
   EXPECT_EQ(x, -1);
   EXPECT_EQ(y, -1);
 }
@@ -42,20 +70,20 @@ TEST(MouseInit, DriverGivesButtonCountAndPointerStartsHidden) {
   Rig rig(true);
   EXPECT_EQ(rig.state.MousePresent, 3);  // the terminal's driver has three buttons
   EXPECT_EQ(rig.state.PointerShown, 0);
-  MouseShow(rig.test.pc, rig.state);
-  MouseShow(rig.test.pc, rig.state);
-  EXPECT_TRUE(rig.test.pc.mouse.pointer_shown());
-  MouseHide(rig.test.pc, rig.state);
+  MouseShow(rig.pc, rig.state);
+  MouseShow(rig.pc, rig.state);
+  EXPECT_TRUE(rig.pc.mouse.pointer_shown());
+  MouseHide(rig.pc, rig.state);
   EXPECT_EQ(rig.state.PointerShown, 0);
-  EXPECT_FALSE(rig.test.pc.mouse.pointer_shown());
+  EXPECT_FALSE(rig.pc.mouse.pointer_shown());
 }
 
 TEST(MousePosition, ReadsWhatWasSetInPixels) {
   Rig rig(true);
   int16_t x = 0;
   int16_t y = 0;
-  MouseSetPosition(rig.test.pc, rig.state, 416, 168);
-  MousePosition(rig.test.pc, rig.state, x, y);
+  MouseSetPosition(rig.pc, rig.state, 416, 168);
+  MousePosition(rig.pc, rig.state, x, y);
   EXPECT_EQ(x, 416);
   EXPECT_EQ(y, 168);
 }
@@ -96,8 +124,8 @@ TEST(MouseButtons, ReportsEachWholeClickOnce) {
     SCOPED_TRACE(c);
     Rig rig(c.driver);
     for (size_t i = 0; i < c.polls.size(); ++i) {
-      for (const uint16_t buttons : c.polls[i].reports) rig.test.pc.mouse.Push({1, 1, buttons});
-      EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), c.polls[i].expected) << "poll " << i + 1;
+      for (const uint16_t buttons : c.polls[i].reports) rig.pc.mouse.Push({1, 1, buttons});
+      EXPECT_EQ(MouseButtons(rig.pc, rig.state), c.polls[i].expected) << "poll " << i + 1;
     }
   }
 }
@@ -115,12 +143,12 @@ TEST(MouseButtons, HeldButtonsWaitOneRoundOf200Polls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.right_joins_at);
     Rig rig(true);
-    EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), kNone);  // arms
-    const int first = rig.test.console.pumps + 1;
-    rig.test.console.scheduled = {{first, {1, 1, kMouseLeft}},
+    EXPECT_EQ(MouseButtons(rig.pc, rig.state), kNone);  // arms
+    const int first = rig.console.pumps + 1;
+    rig.console.scheduled = {{first, {1, 1, kMouseLeft}},
                                   {first + c.right_joins_at - 1, {1, 1, kMouseLeft | kMouseRight}}};
-    EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), c.expected);
-    EXPECT_EQ(MouseButtons(rig.test.pc, rig.state), kNone);  // still held
+    EXPECT_EQ(MouseButtons(rig.pc, rig.state), c.expected);
+    EXPECT_EQ(MouseButtons(rig.pc, rig.state), kNone);  // still held
   }
 }
 

@@ -6,16 +6,14 @@
 #include <utility>
 
 #include "screenlib/color_select.h"
-#include "test_console.h"
+#include "tests/support/palette_registers.h"
+#include "tests/support/test_machine.h"
 
 namespace qel {
 namespace {
 
-std::array<uint8_t, 16> RegistersOf(const BuiltInPalette& palette) {
-  std::array<uint8_t, 16> registers{};
-  for (size_t i = 0; i < registers.size(); ++i) registers[i] = static_cast<uint8_t>(palette[i]);
-  return registers;
-}
+using testing_support::RegistersOf;
+using testing_support::TestMachine;
 
 BuiltInPalette EntriesOf(const PaletteEntries& table) {
   BuiltInPalette entries{};
@@ -26,7 +24,7 @@ BuiltInPalette EntriesOf(const PaletteEntries& table) {
 TEST(SetPalette, BuiltInPalettesFillTableAndRegisters) {
   for (int16_t number = 1; number <= 4; ++number) {
     SCOPED_TRACE(testing::Message() << "palette " << number);
-    TestPc rig(Adapter::kEga);
+    TestMachine rig(Adapter::kEga);
     ScreenState state;
     SetPalette(rig.pc, state, number, 24, 1);
     EXPECT_EQ(state.StatusMessage, "");
@@ -38,7 +36,7 @@ TEST(SetPalette, BuiltInPalettesFillTableAndRegisters) {
 TEST(SetPalette, AdapterWithoutPaletteReportsAndKeepsRegisters) {
   for (const Adapter adapter : {Adapter::kCga, Adapter::kMono}) {
     SCOPED_TRACE(static_cast<int>(adapter));
-    TestPc rig(adapter);
+    TestMachine rig(adapter);
     ScreenState state;
     const auto before = rig.pc.video.palette();
     SetPalette(rig.pc, state, 4, 20, 20);
@@ -49,7 +47,7 @@ TEST(SetPalette, AdapterWithoutPaletteReportsAndKeepsRegisters) {
 }
 
 TEST(SetPalette, OtherNumberLoadsTheTableAsItIs) {
-  TestPc rig(Adapter::kEga);
+  TestMachine rig(Adapter::kEga);
   ScreenState state;
   SetPalette(rig.pc, state, 2, 24, 1);
   SetPalette(rig.pc, state, 9, 24, 1);
@@ -98,11 +96,11 @@ TEST(SetPalette, PaletteFileTypedOnThePromptRow) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c);
-    TestPc rig(Adapter::kEga);
-    if (c.file_bytes != nullptr) std::ofstream(rig.drive.path + "/WARM.PAL", std::ios::binary) << c.file_bytes;
+    TestMachine rig(Adapter::kEga);
+    if (c.file_bytes != nullptr) std::ofstream(rig.drive.root() / "WARM.PAL", std::ios::binary) << c.file_bytes;
     ScreenState state;
     const auto before = rig.pc.video.palette();
-    rig.TypeKeys("warm\r");
+    rig.console.Type("warm\r");
 
     SetPalette(rig.pc, state, 0, 24, 1);
 

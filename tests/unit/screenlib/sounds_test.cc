@@ -5,10 +5,13 @@
 #include <functional>
 
 #include "screenlib/music.h"
-#include "test_console.h"
+#include "tests/support/test_machine.h"
 
 namespace qel {
 namespace {
+
+using testing_support::RecordingSink;
+using testing_support::TestMachine;
 
 struct Tone {
   double freq_hz;
@@ -18,7 +21,7 @@ struct Tone {
 // What the sink heard, in BIOS ticks as the sounds are given.
 std::vector<Tone> HeardInTicks(const RecordingSink& sink) {
   std::vector<Tone> tones;
-  for (const RecordedTone& t : sink.tones) tones.push_back({t.freq_hz, t.seconds * kTicksPerSecond});
+  for (const RecordingSink::Recorded& t : sink.tones) tones.push_back({t.freq_hz, t.seconds * kTicksPerSecond});
   return tones;
 }
 
@@ -30,10 +33,10 @@ void ExpectTones(const std::vector<Tone>& heard, const std::vector<Tone>& expect
   }
 }
 
-int64_t MicrosNow(TestPc& rig) { return rig.clock.Now().micros_since_midnight; }
+int64_t MicrosNow(TestMachine& rig) { return rig.clock.Now().micros_since_midnight; }
 
 TEST(Alarm, PlaysTheTenTonesToTheirEnd) {
-  TestPc rig(Adapter::kEga);
+  TestMachine rig(Adapter::kEga);
   const int64_t start = MicrosNow(rig);
   Alarm(rig.pc, 2.0);
   ExpectTones(HeardInTicks(rig.sink), {{2700, 0.1},
@@ -65,7 +68,7 @@ TEST(Sounds, CountsRunAsRealLoopsFromOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestPc rig(Adapter::kEga);
+    TestMachine rig(Adapter::kEga);
     c.play(rig.pc);
     ExpectTones(HeardInTicks(rig.sink), c.expected);
   }
@@ -74,7 +77,7 @@ TEST(Sounds, CountsRunAsRealLoopsFromOne) {
 TEST(Sounds, SilentUnlessSettingAboveZero) {
   for (const double setting : {0.0, -2.0}) {
     SCOPED_TRACE(setting);
-    TestPc rig(Adapter::kEga);
+    TestMachine rig(Adapter::kEga);
     int16_t value = -70;
     int16_t note = 40;
     int16_t length = 10;
@@ -105,7 +108,7 @@ TEST(ToneForValue, TakesAbsoluteValueAtMost55) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    TestPc rig(Adapter::kEga);
+    TestMachine rig(Adapter::kEga);
     int16_t value = c.value;
     ToneForValue(rig.pc, 2.0, value);
     EXPECT_EQ(value, c.written_back);
@@ -134,7 +137,7 @@ TEST(PlayNote, ReducesNoteAndLengthAndWritesThemBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "note " << c.note << " length " << c.length);
-    TestPc rig(Adapter::kEga);
+    TestMachine rig(Adapter::kEga);
     int16_t note = c.note;
     int16_t length = c.length;
     PlayNote(rig.pc, 2.0, note, length);
@@ -145,7 +148,7 @@ TEST(PlayNote, ReducesNoteAndLengthAndWritesThemBack) {
 }
 
 TEST(PlayNote, SoundsSevenEighthsInTheBackground) {
-  TestPc rig(Adapter::kEga);
+  TestMachine rig(Adapter::kEga);
   const int64_t start = MicrosNow(rig);
   int16_t note = 40;
   int16_t length = 10;
@@ -159,7 +162,7 @@ TEST(PlayNote, SoundsSevenEighthsInTheBackground) {
 }
 
 TEST(PlayMusic, WithoutBackgroundTheCallerWaits) {
-  TestPc rig(Adapter::kEga);
+  TestMachine rig(Adapter::kEga);
   const int64_t start = MicrosNow(rig);
   PlayMusic(rig.pc, "L4N37");  // a quarter note at tempo 120
   ASSERT_EQ(rig.sink.tones.size(), 2u);
@@ -179,7 +182,7 @@ TEST(PlayMusic, PassesOverWhatItCannotPlay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.music);
-    TestPc rig(Adapter::kEga);
+    TestMachine rig(Adapter::kEga);
     PlayMusic(rig.pc, c.music);
     EXPECT_EQ(rig.sink.tones.size(), c.tones);
   }

@@ -4,10 +4,14 @@
 
 #include "screenlib/display.h"
 #include "screenlib/palette.h"
-#include "test_console.h"
+#include "tests/support/palette_registers.h"
+#include "tests/support/test_machine.h"
 
 namespace qel {
 namespace {
+
+using testing_support::RegistersOf;
+using testing_support::TestMachine;
 
 struct AdapterCase {
   const char* name;
@@ -27,16 +31,10 @@ const AdapterCase kAdapterCases[] = {
     {"MONO", Adapter::kMono, "MONO", 1, false, &ColorDefaults::mono, false},
 };
 
-std::array<uint8_t, 16> RegistersOf(const BuiltInPalette& palette) {
-  std::array<uint8_t, 16> registers{};
-  for (size_t i = 0; i < registers.size(); ++i) registers[i] = static_cast<uint8_t>(palette[i]);
-  return registers;
-}
-
 TEST(DetectVideo, SetsTypePagesAndColorSwitchOfEachAdapter) {
   for (const AdapterCase& c : kAdapterCases) {
     SCOPED_TRACE(c);
-    TestPc rig(c.adapter);
+    TestMachine rig(c.adapter);
     ScreenState state;
     state.PaletteTable = {};
     SetPalette(rig.pc, state, 1, 24, 1);  // start-up palette
@@ -59,7 +57,7 @@ TEST(DetectVideo, SetsTypePagesAndColorSwitchOfEachAdapter) {
 TEST(ConfigureColors, LoadWithoutFileGivesDefaultsOfDetectedType) {
   for (const AdapterCase& c : kAdapterCases) {
     SCOPED_TRACE(c);
-    TestPc rig(c.adapter);
+    TestMachine rig(c.adapter);
     ScreenState state;
     const auto registers_before = rig.pc.video.palette();
     int16_t mode = 0;
@@ -77,12 +75,12 @@ TEST(ConfigureColors, LoadWithoutFileGivesDefaultsOfDetectedType) {
     }
     EXPECT_EQ(rig.pc.video.palette(),
               c.palette_4_loaded ? RegistersOf(kBuiltInPalettes[3]) : registers_before);
-    EXPECT_FALSE(std::filesystem::exists(rig.drive.path + "/COLOR.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(rig.drive.root() / "COLOR.DAT"));
   }
 }
 
 TEST(ConfigureColors, DetectsOnlyOnFirstCall) {
-  TestPc rig(Adapter::kEga);
+  TestMachine rig(Adapter::kEga);
   ScreenState state;
   int16_t mode = 7;  // no such mode: nothing but the detection
   std::string file_name = "X.DAT";
