@@ -7,7 +7,9 @@
 # benchmark (key_latency_bench) when it is built.
 # Goals: at most about 20 wakeups a second, under 0.2% of one core, a key
 # shown within a millisecond.
-# Usage: bench/wakeups.sh [BUILD_BIN_DIR] [SECONDS]
+# Usage: bench/wakeups.sh [BUILD_BIN_DIR] [SECONDS] [menu]
+# With "menu", the program waiting is qelmenu in its key loop on a menu
+# directory made from data/.
 set -euo pipefail
 bin=${1:-$(dirname "$0")/../build/bin}
 bin=$(cd "$bin" && pwd)
@@ -16,10 +18,21 @@ socket="qel_$$_wakeups"
 tm() { tmux -L "$socket" "$@"; }
 trap 'tm kill-server 2>/dev/null || true' EXIT
 
-tm -f /dev/null new-session -d -s idle -x 80 -y 25 env QEL_SOUND=off QEL_CLOCK= "$bin/qelkeys"
+program=qelkeys ready="Keys and clicks"
+if [ "${3:-}" = menu ]; then
+  repo=$(cd "$(dirname "$0")/.." && pwd)
+  menu_dir=$(mktemp -d)
+  trap 'tm kill-server 2>/dev/null || true; rm -rf "$menu_dir"' EXIT
+  cp "$repo"/data/QELMENU.SEL "$repo"/data/QELMENU.DAT "$menu_dir"/
+  path_part=$(printf '%s' "${menu_dir#/}" | tr '/' '\\')
+  PATH_DEFINITION="C:\\$path_part,$path_part" perl -0pi -e \
+    's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e' "$menu_dir/QELMENU.SEL"
+  program=qelmenu ready="Press the <KEY>"
+fi
+tm -f /dev/null new-session -d -s idle -x 80 -y 25 -c "${menu_dir:-$PWD}" env QEL_SOUND=off QEL_CLOCK= "$bin/$program"
 pid=$(tm display -p -t idle '#{pane_pid}')
 for _ in $(seq 100); do
-  tm capture-pane -p -t idle | grep -q "Keys and clicks" && break
+  tm capture-pane -p -t idle | grep -q "$ready" && break
   sleep 0.05
 done
 sleep 1  # let start-up settle
@@ -33,9 +46,9 @@ sleep "$seconds"
 s1=$(switches) t1=$(ticks) n1=$(cpu_ns) end=$EPOCHREALTIME
 hz=$(getconf CLK_TCK)
 
-awk -v s="$((s1 - s0))" -v t="$((t1 - t0))" -v n="$((n1 - n0))" -v hz="$hz" -v a="$start" -v b="$end" 'BEGIN {
+awk -v prog="$program" -v s="$((s1 - s0))" -v t="$((t1 - t0))" -v n="$((n1 - n0))" -v hz="$hz" -v a="$start" -v b="$end" 'BEGIN {
   secs = b - a
-  printf "idle qelkeys for %.1f s: %d wakeups (%.1f a second)\n", secs, s, s / secs
+  printf "idle " prog " for %.1f s: %d wakeups (%.1f a second)\n", secs, s, s / secs
   printf "CPU, utime + stime: %d ticks of 1/%d s = %.3f%% of one core\n", t, hz, 100 * t / hz / secs
   if (n > 0) printf "CPU, schedstat: %.1f ms = %.4f%% of one core\n", n / 1e6, 100 * n / 1e9 / secs
 }'
