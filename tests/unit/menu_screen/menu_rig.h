@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "menu/menu_run.h"
 #include "menu/start_up.h"
 #include "platform/scripted_console.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace qel::test {
@@ -60,13 +59,6 @@ inline std::string DumpRow(const std::string& dump, int row) {
   std::string text;
   for (int col = 1; col <= 80; ++col) text += dump[static_cast<size_t>(((row - 1) * 80 + col - 1) * 2)];
   return text;
-}
-
-inline std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 inline std::string CrLfLines(const std::vector<std::string>& lines) {
@@ -120,9 +112,9 @@ struct MenuRig {
 
   std::filesystem::path Host(const std::string& name) const { return m.drive.root() / "MENU" / name; }
   void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Host(name), std::ios::binary) << bytes;
+    testing_support::WriteHostFile(Host(name), bytes);
   }
-  std::string Get(const std::string& name) const { return ReadHostFile(Host(name)); }
+  std::string Get(const std::string& name) const { return testing_support::ReadHostFile(Host(name)); }
   bool Has(const std::string& name) const { return std::filesystem::exists(Host(name)); }
 
   // The main menu: the given entries on the ten-line display.
