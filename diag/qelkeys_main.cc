@@ -73,27 +73,12 @@ std::string Format(const char* format, Args... args) {
   return line;
 }
 
-void Put(Video& video, int row, int col, uint8_t attribute, std::string_view cp437) {
-  video.SetAttribute(attribute);
-  video.SetCursor(row, col);
-  video.Write(cp437);
-}
-
 // Text cut or padded with blanks to the end of the row, so that a shorter
 // line leaves nothing of a longer one.
 void PutLine(Video& video, int row, int col, uint8_t attribute, const std::string& text) {
   std::string line = text;
   line.resize(static_cast<size_t>(kColumns + 1 - col), ' ');
-  Put(video, row, col, attribute, line);
-}
-
-const char* AdapterName(Adapter adapter) {
-  switch (adapter) {
-    case Adapter::kEga: return "EGA";
-    case Adapter::kCga: return "CGA";
-    case Adapter::kMono: return "MONO";
-  }
-  return "?";
+  PutText(video, row, col, attribute, line);
 }
 
 // Colour 0 is shown on grey, where a black glyph can be seen.
@@ -129,48 +114,48 @@ void KeysScreen::DrawAll(int mouse_buttons) {
   video.SetCursorVisible(false);
   PutLine(video, 1, 1, kTitleColour, " qelkeys: the keys, mouse and glyphs of the virtual PC");
   DrawGlyphs();
-  Put(video, 3, kInfoCol, kTextColour,
+  PutText(video, 3, kInfoCol, kTextColour,
       Format("Adapter %s, mode %d, %d pages", AdapterName(video.adapter()), video.mode(), video.page_count()));
-  Put(video, 4, kInfoCol, kTextColour,
+  PutText(video, 4, kInfoCol, kTextColour,
       mouse_buttons > 0 ? Format("Mouse with %d buttons", mouse_buttons) : std::string("No mouse"));
   DrawColours();
   DrawPaletteState();
-  Put(video, 15, kInfoCol, kTextColour, "Shift flags, bit 7 to 0: Ins Caps Num");
-  Put(video, 16, kInfoCol, kTextColour, "Scroll Alt Ctrl ShiftLeft ShiftRight");
-  Put(video, 18, kInfoCol, kValueColour, "Esc twice or F10 ends.");
-  Put(video, kLogTitleRow, 1, kTextColour, "Keys and clicks, newest first:");
+  PutText(video, 15, kInfoCol, kTextColour, "Shift flags, bit 7 to 0: Ins Caps Num");
+  PutText(video, 16, kInfoCol, kTextColour, "Scroll Alt Ctrl ShiftLeft ShiftRight");
+  PutText(video, 18, kInfoCol, kValueColour, "Esc twice or F10 ends.");
+  PutText(video, kLogTitleRow, 1, kTextColour, "Keys and clicks, newest first:");
   ShowMouse(pc_.mouse.Status());
 }
 
 void KeysScreen::DrawGlyphs() {
   Video& video = pc_.video;
   for (int low = 0; low < 16; ++low) {
-    Put(video, kGlyphFirstRow - 1, kGlyphFirstCol + 2 * low, kTextColour, Format("%X", low));
+    PutText(video, kGlyphFirstRow - 1, kGlyphFirstCol + 2 * low, kTextColour, Format("%X", low));
   }
   for (int high = 0; high < 16; ++high) {
     const int row = kGlyphFirstRow + high;
-    Put(video, row, 1, kTextColour, Format("%X_", high));
+    PutText(video, row, 1, kTextColour, Format("%X_", high));
     for (int low = 0; low < 16; ++low) {
       const char glyph = static_cast<char>(high * 16 + low);
-      Put(video, row, kGlyphFirstCol + 2 * low, GlyphColour(low), std::string_view(&glyph, 1));
+      PutText(video, row, kGlyphFirstCol + 2 * low, GlyphColour(low), std::string_view(&glyph, 1));
     }
   }
 }
 
 void KeysScreen::DrawColours() {
   Video& video = pc_.video;
-  Put(video, 6, kInfoCol, kTextColour, "Text");
-  Put(video, 7, kInfoCol, kTextColour, "Back");
+  PutText(video, 6, kInfoCol, kTextColour, "Text");
+  PutText(video, 7, kInfoCol, kTextColour, "Back");
   for (int colour = 0; colour < 16; ++colour) {
-    Put(video, 6, kSwatchCol + 2 * colour, GlyphColour(colour), Format("%X", colour));
-    Put(video, 7, kSwatchCol + 2 * colour, static_cast<uint8_t>(colour << 4), "  ");
+    PutText(video, 6, kSwatchCol + 2 * colour, GlyphColour(colour), Format("%X", colour));
+    PutText(video, 7, kSwatchCol + 2 * colour, static_cast<uint8_t>(colour << 4), "  ");
   }
   const std::string block(6, '\xDB');
-  Put(video, 9, kInfoCol, kTextColour, "Colour  5");
-  Put(video, 9, kInfoCol + 10, 0x05, block);
-  Put(video, 10, kInfoCol, kTextColour, "Colour 13");
-  Put(video, 10, kInfoCol + 10, 0x0D, block);
-  Put(video, 13, kInfoCol, kTextColour, "F5 changes the palette registers");
+  PutText(video, 9, kInfoCol, kTextColour, "Colour  5");
+  PutText(video, 9, kInfoCol + 10, 0x05, block);
+  PutText(video, 10, kInfoCol, kTextColour, "Colour 13");
+  PutText(video, 10, kInfoCol + 10, 0x0D, block);
+  PutText(video, 13, kInfoCol, kTextColour, "F5 changes the palette registers");
 }
 
 void KeysScreen::DrawPaletteState() {

@@ -124,4 +124,22 @@ void Video::Clear() {
   Touch();
 }
 
+const char* AdapterName(Adapter adapter) {
+  switch (adapter) {
+    case Adapter::kEga:
+      return "EGA";
+    case Adapter::kCga:
+      return "CGA";
+    case Adapter::kMono:
+      return "MONO";
+  }
+  return "?";
+}
+
+void PutText(Video& video, int row, int col, uint8_t attribute, std::string_view cp437) {
+  video.SetAttribute(attribute);
+  video.SetCursor(row, col);
+  video.Write(cp437);
+}
+
 }  // namespace qel

@@ -102,4 +102,11 @@ class Video {
 // The EGA's power-on palette: register i holds the standard colour i.
 extern const std::array<uint8_t, 16> kDefaultEgaPalette;
 
+// "EGA", "CGA" or "MONO", as the programs name the adapters.
+const char* AdapterName(Adapter adapter);
+
+// Text at (row, col) of the output page in the given colour, which stays
+// the current one.
+void PutText(Video& video, int row, int col, uint8_t attribute, std::string_view cp437);
+
 }  // namespace qel

@@ -125,7 +125,7 @@ struct RestoreCase {
 };
 
 void PrintTo(const RestoreCase& c, std::ostream* os) {
-  *os << (c.adapter == Adapter::kEga ? "EGA" : c.adapter == Adapter::kCga ? "CGA" : "MONO");
+  *os << AdapterName(c.adapter);
 }
 
 TEST(IdleBlanker, KeysAreSwallowedWhileBlankedAndSpaceRestores) {

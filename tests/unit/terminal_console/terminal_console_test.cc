@@ -26,12 +26,6 @@ using testing_support::ReadUntil;
 constexpr std::string_view kMarker = "<<end of output>>";
 constexpr LocalTime kStart{2026, 12, 20, 10LL * 3600 * 1'000'000};
 
-void Put(Video& video, int row, int col, uint8_t attribute, std::string_view text) {
-  video.SetAttribute(attribute);
-  video.SetCursor(row, col);
-  video.Write(text);
-}
-
 // The text of terminal output without its control sequences.
 std::string Glyphs(std::string_view bytes) {
   std::string text;
@@ -133,11 +127,11 @@ TEST_F(TerminalConsoleTest, OpenPutsTheTerminalInRawModeAndDestructionRestoresIt
 }
 
 TEST_F(TerminalConsoleTest, OneCellChangeWritesOnlyThatCell) {
-  Put(video_, 2, 3, 0x1E, "Menu");
+  PutText(video_, 2, 3, 0x1E, "Menu");
   EXPECT_EQ(Present(), reference_.Render(ScreenOf(video_, std::nullopt)));
 
   Later(kFrameSpacingMicros);
-  Put(video_, 5, 10, 0x4F, "X");
+  PutText(video_, 5, 10, 0x4F, "X");
   const std::string change = Present();
   EXPECT_EQ(change, reference_.Render(ScreenOf(video_, std::nullopt)));
   EXPECT_NE(change.find("\x1b[5;10H"), std::string::npos) << change;
@@ -145,7 +139,7 @@ TEST_F(TerminalConsoleTest, OneCellChangeWritesOnlyThatCell) {
 
   Later(kFrameSpacingMicros);
   EXPECT_EQ(Present(), "") << "nothing changed";
-  Put(video_, 5, 10, 0x4F, "X");  // written again, the same
+  PutText(video_, 5, 10, 0x4F, "X");  // written again, the same
   EXPECT_EQ(Present(), "");
 }
 
@@ -155,10 +149,10 @@ TEST_F(TerminalConsoleTest, FrameWithinASixtiethIsHeldUntilRestSendsIt) {
   reference_.Render(ScreenOf(video_, std::nullopt));
 
   Later(kFrameSpacingMicros / 4);
-  Put(video_, 1, 1, 0x07, "A");
+  PutText(video_, 1, 1, 0x07, "A");
   EXPECT_EQ(Present(), "");
   Later(kFrameSpacingMicros / 4);
-  Put(video_, 1, 2, 0x07, "B");
+  PutText(video_, 1, 2, 0x07, "B");
   EXPECT_EQ(Present(), "");
   console_->Rest(clock, 0);
   EXPECT_EQ(Output(), "") << "not due yet";
@@ -230,14 +224,14 @@ TEST_F(TerminalConsoleTest, LoneEscIsEscAfterTheWait) {
 }
 
 TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomAndResizeRepaintsAll) {
-  Put(video_, 3, 3, 0x1F, "Calendar");
+  PutText(video_, 3, 3, 0x1F, "Calendar");
   Present();
 
   Resize(70, 20);
   TerminalOutput room;
   EXPECT_EQ(Present(), room.RenderRoomRequest(70, 20));
   Later(kFrameSpacingMicros);
-  Put(video_, 4, 3, 0x1F, "hidden for now");
+  PutText(video_, 4, 3, 0x1F, "hidden for now");
   EXPECT_EQ(Present(), "") << "the room request stays";
 
   Resize(kColumns, kRows);
@@ -251,7 +245,7 @@ TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomAndResizeRepaintsAll) {
 }
 
 TEST_F(TerminalConsoleTest, ReleaseHandsOverACookedTerminalAndReclaimRepaints) {
-  Put(video_, 10, 10, 0x2E, "before the child");
+  PutText(video_, 10, 10, 0x2E, "before the child");
   Present();
 
   console_->Release();

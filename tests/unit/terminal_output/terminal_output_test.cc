@@ -13,18 +13,6 @@
 namespace qel {
 namespace {
 
-const char* NameOf(Adapter adapter) {
-  switch (adapter) {
-    case Adapter::kEga:
-      return "EGA";
-    case Adapter::kCga:
-      return "CGA";
-    case Adapter::kMono:
-      return "MONO";
-  }
-  return "?";
-}
-
 std::string Blanks(int n) { return std::string(n, ' '); }
 
 // Rows from..25 of blanks in the colours already set, each reached by CUP.
@@ -34,16 +22,10 @@ std::string BlankRows(int from) {
   return out;
 }
 
-void WriteAt(Video& video, int row, int col, uint8_t attribute, std::string_view text) {
-  video.SetAttribute(attribute);
-  video.SetCursor(row, col);
-  video.Write(text);
-}
-
 TEST(TerminalOutput, FirstFrameGolden) {
   Video video(Adapter::kCga);
   video.SetCursorVisible(false);
-  WriteAt(video, 1, 1, 0x1E, "Hi\x01");
+  PutText(video, 1, 1, 0x1E, "Hi\x01");
   TerminalOutput out;
   const std::string expected = "\x1b[?25l"           // cursor state unknown: say it
                                "\x1b[H"              // home
@@ -66,10 +48,10 @@ TEST(TerminalOutput, FirstFrameOnAnEgaSetsBothColoursInRgb) {
 TEST(TerminalOutput, OneCellChangeGolden) {
   Video video(Adapter::kCga);
   video.SetCursorVisible(false);
-  WriteAt(video, 1, 1, 0x1E, "Hi\x01");
+  PutText(video, 1, 1, 0x1E, "Hi\x01");
   TerminalOutput out;
   out.Render(ScreenOf(video, std::nullopt));
-  WriteAt(video, 10, 20, 0x07, "X");
+  PutText(video, 10, 20, 0x07, "X");
   // The blanks left the foreground at yellow.
   EXPECT_EQ(out.Render(ScreenOf(video, std::nullopt)), "\x1b[10;20H\x1b[37mX");
   EXPECT_EQ(out.Render(ScreenOf(video, std::nullopt)), "");
@@ -105,7 +87,7 @@ TEST(TerminalOutput, OnlyTheAttributesThatChangedAreSet) {
       {Adapter::kMono, 0x07, 0x01, ' ', "\x1b[4m"},  // an underlined blank shows
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << NameOf(c.adapter) << " from " << std::hex << int{c.screen_attribute}
+    SCOPED_TRACE(testing::Message() << AdapterName(c.adapter) << " from " << std::hex << int{c.screen_attribute}
                                     << " to " << int{c.attribute} << " glyph " << int{c.glyph});
     Video video(c.adapter);
     video.SetCursorVisible(false);
@@ -113,7 +95,7 @@ TEST(TerminalOutput, OnlyTheAttributesThatChangedAreSet) {
     video.Clear();
     TerminalOutput out;
     out.Render(ScreenOf(video, std::nullopt));
-    WriteAt(video, 5, 5, c.attribute, std::string(1, static_cast<char>(c.glyph)));
+    PutText(video, 5, 5, c.attribute, std::string(1, static_cast<char>(c.glyph)));
     EXPECT_EQ(out.Render(ScreenOf(video, std::nullopt)), "\x1b[5;5H" + c.sgr + std::string(Utf8Of(c.glyph)));
   }
 }
@@ -123,7 +105,7 @@ TEST(TerminalOutput, AHiddenMonoCellThatLooksTheSameSendsNothing) {
   video.SetCursorVisible(false);
   TerminalOutput out;
   out.Render(ScreenOf(video, std::nullopt));
-  WriteAt(video, 5, 5, 0x00, "X");
+  PutText(video, 5, 5, 0x00, "X");
   EXPECT_EQ(out.Render(ScreenOf(video, std::nullopt)), "");
 }
 
@@ -132,7 +114,7 @@ TEST(TerminalOutput, PaletteRegistersRecolourTheTerminal) {
   video.SetCursorVisible(false);
   TerminalOutput out;
   out.Render(ScreenOf(video, std::nullopt));
-  WriteAt(video, 2, 1, 0x05, "X");
+  PutText(video, 2, 1, 0x05, "X");
   std::array<uint8_t, 16> palette = kDefaultEgaPalette;
   palette[5] = 1;
   ASSERT_TRUE(video.LoadPalette(palette));
@@ -163,7 +145,7 @@ TEST(TerminalOutput, TheCursorMovesOnlyWhereTheNextChangeDoesNotFollow) {
     TerminalOutput out;
     out.Render(ScreenOf(video, std::nullopt));
     char glyph = 'a';
-    for (const CellPos& p : c.changed) WriteAt(video, p.row, p.col, 0x07, std::string(1, glyph++));
+    for (const CellPos& p : c.changed) PutText(video, p.row, p.col, 0x07, std::string(1, glyph++));
     EXPECT_EQ(out.Render(ScreenOf(video, std::nullopt)), c.bytes);
   }
 }
@@ -179,7 +161,7 @@ TEST(TerminalOutput, TheCursorIsShownAsThePageSays) {
   EXPECT_EQ(first.substr(first.size() - end.size()), end);
 
   // Typing at the cursor: the terminal's cursor is already there.
-  WriteAt(video, 7, 3, 0x07, "Q");
+  PutText(video, 7, 3, 0x07, "Q");
   EXPECT_EQ(out.Render(ScreenOf(video, std::nullopt)), "Q");
 
   video.SetCursorVisible(false);
@@ -196,7 +178,7 @@ TEST(TerminalOutput, TheCursorIsShownAsThePageSays) {
 
 TEST(TerminalOutput, ForgetRepaintsEverything) {
   Video video(Adapter::kEga);
-  WriteAt(video, 12, 30, 0x4E, "resume");
+  PutText(video, 12, 30, 0x4E, "resume");
   const Screen screen = ScreenOf(video, CellPos{3, 3});
   TerminalOutput fresh;
   const std::string first = fresh.Render(screen);
@@ -242,7 +224,7 @@ std::string TextWithoutSequences(const std::string& bytes) {
 
 TEST(TerminalOutput, EveryCellGoesOutAsItsGlyphAndNoControlByteEver) {
   for (const Adapter adapter : {Adapter::kEga, Adapter::kCga, Adapter::kMono}) {
-    SCOPED_TRACE(NameOf(adapter));
+    SCOPED_TRACE(AdapterName(adapter));
     Video video(adapter);
     for (int i = 0; i < 2000; ++i) {
       video.page(0)[i * 2] = static_cast<uint8_t>(i);
@@ -389,7 +371,7 @@ class MiniTerminal {
 TEST(TerminalOutput, ATerminalFedEveryFrameShowsTheLastScreen) {
   const uint8_t glyphs[] = {0x00, ' ', 0xFF, 'A', 'z', 0x01, 0xBA, 0xDB, 0xB0, 0x7F, 0x1B, 0x0D};
   for (const Adapter adapter : {Adapter::kEga, Adapter::kCga, Adapter::kMono}) {
-    SCOPED_TRACE(NameOf(adapter));
+    SCOPED_TRACE(AdapterName(adapter));
     std::mt19937 random(1234);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     Video video(adapter);
@@ -402,7 +384,7 @@ TEST(TerminalOutput, ATerminalFedEveryFrameShowsTheLastScreen) {
         // Few attributes, so that neighbours often share one.
         const uint8_t attribute = static_cast<uint8_t>(pick(3) == 0 ? pick(256) : 0x07 + 0x10 * pick(3));
         const char glyph = static_cast<char>(glyphs[pick(static_cast<int>(std::size(glyphs)))]);
-        WriteAt(video, 1 + pick(25), 1 + pick(80), attribute, std::string(1 + pick(6), glyph));
+        PutText(video, 1 + pick(25), 1 + pick(80), attribute, std::string(1 + pick(6), glyph));
       }
       if (adapter == Adapter::kEga && pick(10) == 0) {
         std::array<uint8_t, 16> palette;

@@ -15,18 +15,6 @@ uint8_t AttrAt(const Video& video, int page, int row, int col) {
   return video.page(page)[CellOffset(row, col) + 1];
 }
 
-const char* NameOf(Adapter adapter) {
-  switch (adapter) {
-    case Adapter::kEga:
-      return "EGA";
-    case Adapter::kCga:
-      return "CGA";
-    case Adapter::kMono:
-      return "MONO";
-  }
-  return "?";
-}
-
 TEST(Video, EveryPageStartsBlankInGreyOnBlack) {
   const Video video(Adapter::kEga);
   for (int page = 0; page < kMaxPages; ++page) {
@@ -45,7 +33,7 @@ TEST(Video, ModeAndPageCountFollowTheAdapter) {
   };
   const Case cases[] = {{Adapter::kEga, 3, 8}, {Adapter::kCga, 3, 4}, {Adapter::kMono, 7, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(NameOf(c.adapter));
+    SCOPED_TRACE(AdapterName(c.adapter));
     const Video video(c.adapter);
     EXPECT_EQ(video.mode(), c.mode);
     EXPECT_EQ(video.page_count(), c.pages);
@@ -66,7 +54,7 @@ TEST(Video, SetPagesFailsForAPageTheAdapterLacks) {
       {Adapter::kMono, 1, 0, false}, {Adapter::kMono, 0, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << NameOf(c.adapter) << " SetPages(" << c.output_page << ", "
+    SCOPED_TRACE(testing::Message() << AdapterName(c.adapter) << " SetPages(" << c.output_page << ", "
                                     << c.shown_page << ")");
     Video video(c.adapter);
     EXPECT_EQ(video.SetPages(c.output_page, c.shown_page), c.ok);
@@ -186,7 +174,7 @@ TEST(Video, ClearBlanksOnlyTheOutputPageInTheCurrentColourAndHomesItsCursor) {
 TEST(Video, PaletteLoadWorksOnlyOnAnEga) {
   const std::array<uint8_t, 16> palette4 = {0, 1, 2, 3, 4, 8, 20, 7, 56, 9, 18, 27, 36, 38, 54, 63};
   for (const Adapter adapter : {Adapter::kEga, Adapter::kCga, Adapter::kMono}) {
-    SCOPED_TRACE(NameOf(adapter));
+    SCOPED_TRACE(AdapterName(adapter));
     Video video(adapter);
     EXPECT_EQ(video.palette(), kDefaultEgaPalette);
     const bool ok = video.LoadPalette(palette4);
