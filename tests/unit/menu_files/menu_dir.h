@@ -45,7 +45,9 @@ class MenuDir : public testing::Test {
   }
 
   std::filesystem::path Host(const std::string& name) const { return root_ / "MENU" / name; }
-  void Put(const std::string& name, const std::string& bytes) const { testing_support::WriteHostFile(Host(name), bytes); }
+  void Put(const std::string& name, const std::string& bytes) const {
+    testing_support::WriteHostFile(Host(name), bytes);
+  }
   std::string Get(const std::string& name) const { return ReadHostFile(Host(name)); }
   bool Has(const std::string& name) const { return std::filesystem::exists(Host(name)); }
   int CountFiles() const {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <utility>
 
 #include "screenlib/color_select.h"
 #include "tests/support/palette_registers.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {
@@ -14,6 +14,7 @@ namespace {
 
 using testing_support::RegistersOf;
 using testing_support::TestMachine;
+using testing_support::WriteHostFile;
 
 BuiltInPalette EntriesOf(const PaletteEntries& table) {
   BuiltInPalette entries{};
@@ -97,7 +98,7 @@ TEST(SetPalette, PaletteFileTypedOnThePromptRow) {
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c);
     TestMachine rig(Adapter::kEga);
-    if (c.file_bytes != nullptr) std::ofstream(rig.drive.root() / "WARM.PAL", std::ios::binary) << c.file_bytes;
+    if (c.file_bytes != nullptr) WriteHostFile(rig.drive.root() / "WARM.PAL", c.file_bytes);
     ScreenState state;
     const auto before = rig.pc.video.palette();
     rig.console.Type("warm\r");
