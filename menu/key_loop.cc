@@ -81,6 +81,8 @@ void WaitForKey(MenuRun& run) {
 void ShowMenu(MenuRun& run) {
   MenuScreen& menu = run.menu;
   DrawMenu(run.pc, run.screen, run.shell, menu);
+  // The clock comes with the menu, so its first frame is whole.
+  ShowIdleClock(run.pc, run.screen, run.timing, run.blanker);
   ShowTypingCursorAt(run.pc, menu.CursorRow, menu.CursorColumn);
   MouseSetPosition(run.pc, run.screen, static_cast<int16_t>(menu.CursorColumn * 8 + 16),
                    static_cast<int16_t>(menu.CursorRow * 8 - 1));

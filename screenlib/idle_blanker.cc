@@ -35,6 +35,11 @@ void DrawBlankScreen(Pc& pc, BlankerState& blanker, std::string_view program_nam
 
 }  // namespace
 
+void ShowIdleClock(Pc& pc, const ScreenState& state, TimingState& timing, const BlankerState& blanker) {
+  int16_t column = kClockColumn;
+  ShowClock(pc, state, timing, kClockRow, column, blanker.ClockColor);
+}
+
 void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& blanker,
                  int16_t& code, double& last_activity, double& idle_limit,
                  std::string_view program_name) {
@@ -59,8 +64,7 @@ void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& 
   }
 
   if (ElapsedSeconds(last_activity, now) <= idle_limit) {
-    int16_t column = kClockColumn;
-    ShowClock(pc, state, timing, kClockRow, column, blanker.ClockColor);
+    ShowIdleClock(pc, state, timing, blanker);
     return;
   }
   MouseHide(pc, state);

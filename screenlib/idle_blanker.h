@@ -20,6 +20,9 @@ struct BlankerState {
   double ClockColor = 7;  // colour entry of the clock (Highlight color)
 };
 
+// The clock the blanker keeps at row 2, column 68 while the menu is shown.
+void ShowIdleClock(Pc& pc, const ScreenState& state, TimingState& timing, const BlankerState& blanker);
+
 // Called on every pass of the key loop with the code its poll found.
 // Writes back: idle_limit 0 becomes 300 s, last_activity 0 becomes now.
 // A key refreshes last_activity; while blanked every key but Space is
