@@ -32,8 +32,8 @@ if command -v dialog >/dev/null; then
 else
   echo "dialog --menu: not installed (apt-get install dialog)"
 fi
-"$timing" --runs "$runs" -- /bin/true | sed 's/^/any process (\/bin\/true): /'
+"$timing" --runs "$runs" -- /bin/true | sed 's/^/any process (\/bin\/true), start to end: /'
 
 echo "== key to menu redrawn after a command that prints nothing"
 "$timing" --runs "$runs" --cwd "$work" --key s -- "$bin/qelmenu" | grep key | sed 's/^/whole cycle: /'
-"$timing" --runs "$runs" -- sh -c 'true' | sed 's/^/the command alone (sh -c true): /'
+"$timing" --runs "$runs" -- sh -c 'true' | sed 's/^/the command alone (sh -c true), start to end: /'

@@ -31,7 +31,7 @@ double MillisBetween(Clock::time_point a, Clock::time_point b) {
 }
 
 // Reads until the output has been quiet for quiet_ms; returns the time of
-// the last byte (or start when nothing came within the limit).
+// the last byte, or of the end of a program that wrote nothing.
 Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, bool& ended) {
   Clock::time_point last = start;
   bool any = false;
@@ -45,8 +45,9 @@ Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, 
     char buf[65536];
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) {
+      // A program that printed nothing is timed to its end.
       ended = true;
-      return last;
+      return any ? last : Clock::now();
     }
     last = Clock::now();
     any = true;
