@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/descriptor_io.h"
 #include "platform/dos.h"
 
 namespace qel {
@@ -27,19 +28,6 @@ int ErrorOf(int err, const std::string& host_path) {
   struct stat st;
   const bool dir_there = stat(ParentOf(host_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   return dir_there ? kDosFileNotFound : kDosPathNotFound;
-}
-
-// Returns 0 or the errno of the write that failed.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
 }
 
 // Opens a file for reading or writing; only regular files are text files (a
@@ -71,7 +59,7 @@ int CreateTemp(const std::string& target, std::string& temp_path, int& fd) {
 // Fills the temporary file, gives it the old file's permissions and makes it
 // durable; returns 0 or the errno that stopped it.
 int FillTemp(int fd, std::string_view bytes, const struct stat* old) {
-  if (const int err = WriteAll(fd, bytes); err != 0) return err;
+  if (!WriteAll(fd, bytes)) return errno;
   if (old != nullptr && fchmod(fd, old->st_mode & 07777) != 0) return errno;
   if (fsync(fd) != 0) return errno;
   return 0;
@@ -148,7 +136,7 @@ int Dos::Append(std::string_view dos_path, std::string_view bytes) const {
   if (const int err = OpenFile(host, O_WRONLY | O_APPEND | O_CREAT, fd); err != kDosOk) {
     return err;
   }
-  int err = WriteAll(fd, bytes);
+  int err = WriteAll(fd, bytes) ? 0 : errno;
   if (close(fd) != 0 && err == 0) err = errno;
   return DosErrorFromErrno(err);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/descriptor_io.h"
 #include "platform/screen_diff.h"
 #include "platform/terminal_output.h"
 

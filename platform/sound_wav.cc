@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/descriptor_io.h"
 #include "platform/sound_sinks.h"
 #include "platform/sound_wave.h"
 #include "platform/wav_format.h"
@@ -24,32 +25,6 @@ static_assert(std::endian::native == std::endian::little, "samples are stored as
 
 // Enough of the start of a file to hold the header of any file we write.
 constexpr size_t kHeadBytes = 512;
-
-bool WriteAll(int fd, const void* data, size_t bytes, off_t at) {
-  const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    const ssize_t n = pwrite(fd, p, bytes, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, size_t bytes, off_t at) {
-  char* p = static_cast<char*>(data);
-  while (bytes > 0) {
-    const ssize_t n = pread(fd, p, bytes, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
-}
 
 // The file, open and locked against the other programs of the run; the lock
 // goes with the descriptor.
@@ -86,7 +61,7 @@ class LockedWav {
     off_t at = static_cast<off_t>(size_);
     while (const size_t n = wave.Fill(block)) {
       const size_t bytes = n * sizeof(int16_t);
-      if (!WriteAll(fd_, block.data(), bytes, at)) {
+      if (!WriteAllAt(fd_, block.data(), bytes, at)) {
         TakeBack();
         return;
       }
@@ -96,12 +71,12 @@ class LockedWav {
     // as readers go by the data chunk.
     const int64_t data_bytes = layout_.data_bytes + (new_size - size_);
     const std::string data = WavSizeField(static_cast<uint32_t>(data_bytes));
-    if (!WriteAll(fd_, data.data(), data.size(), static_cast<off_t>(WavDataSizeOffset(layout_)))) {
+    if (!WriteAllAt(fd_, data.data(), data.size(), static_cast<off_t>(WavDataSizeOffset(layout_)))) {
       TakeBack();
       return;
     }
     const std::string riff = WavSizeField(static_cast<uint32_t>(new_size - 8));
-    WriteAll(fd_, riff.data(), riff.size(), kWavRiffSizeOffset);
+    WriteAllAt(fd_, riff.data(), riff.size(), kWavRiffSizeOffset);
   }
 
  private:
@@ -111,13 +86,13 @@ class LockedWav {
     if (fstat(fd_, &st) != 0) return false;
     if (st.st_size == 0) {
       const std::string header = WavHeader(kSoundSampleRateHz, 0);
-      if (!WriteAll(fd_, header.data(), header.size(), 0)) return false;
+      if (!WriteAllAt(fd_, header.data(), header.size(), 0)) return false;
       size_ = static_cast<int64_t>(header.size());
     } else {
       size_ = st.st_size;
     }
     std::string head(static_cast<size_t>(std::min<int64_t>(size_, kHeadBytes)), '\0');
-    if (!ReadAll(fd_, head.data(), head.size(), 0) || !ParseWavHeader(head, layout_)) return false;
+    if (!ReadAllAt(fd_, head.data(), head.size(), 0) || !ParseWavHeader(head, layout_)) return false;
     return layout_.data_offset + layout_.data_bytes == size_ && layout_.data_bytes % 2 == 0;
   }
 
@@ -127,7 +102,7 @@ class LockedWav {
 
   int16_t LastSample() const {
     int16_t sample = 0;
-    if (layout_.data_bytes < 2 || !ReadAll(fd_, &sample, sizeof sample, static_cast<off_t>(size_ - 2))) return 0;
+    if (layout_.data_bytes < 2 || !ReadAllAt(fd_, &sample, sizeof sample, static_cast<off_t>(size_ - 2))) return 0;
     return sample;
   }
 

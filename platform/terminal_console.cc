@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/descriptor_io.h"
+
 namespace qel {
 
 namespace {

@@ -1,9 +1,5 @@
 #include "platform/terminal_output.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 
 #include "platform/cp437.h"
@@ -191,25 +187,6 @@ void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
 std::string RoomMessage(int width, int height) {
   return "QEL needs a terminal of at least " + std::to_string(kColumns) + "x" + std::to_string(kRows) +
          " (now " + std::to_string(width) + "x" + std::to_string(height) + "): please enlarge it";
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A terminal opened without blocking: wait until it takes more.
-      pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-    } else {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace qel

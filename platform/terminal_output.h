@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/screen_diff.h"
 
@@ -48,10 +47,5 @@ std::string RoomMessage(int width, int height);
 
 // The SGR that sets a pen whole, from the terminal's defaults.
 std::string SgrOfPen(const Pen& pen);
-
-// Writes all of `bytes` to fd: one write(2) when the terminal takes it
-// whole, more after a signal or a partial write. False on an error, with
-// errno set.
-bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/descriptor_io.h"
 
 namespace qel {
 namespace {
