@@ -1,6 +1,7 @@
 #include "menu/exit_shell.h"
 
 #include "menu/hand_off.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/output_color.h"
 #include "screenlib/prompts.h"
 #include "screenlib/text_cursor.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int16_t kMessageRow = 24;
 constexpr double kMessageAlarm = 2.0;
-constexpr double kErrorColor = 5;  // Error displays
 constexpr double kMessageSeconds = 5;
 
 }  // namespace
@@ -25,7 +25,7 @@ void ExitShell(MenuRun& run) {
   int16_t width = 80;
   int16_t upper = 0;
   FlashMessage(pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
-               kErrorColor);
+               kColorError);
   WaitSeconds(pc, run.timing, kMessageSeconds);
 }
 

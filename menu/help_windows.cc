@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/frames.h"
 #include "screenlib/key_input.h"
 #include "screenlib/text_cursor.h"
@@ -13,9 +14,6 @@ namespace qel {
 namespace {
 
 constexpr int16_t kLowestBottom = 15;  // H at least 15: the window fits below row 3
-constexpr double kPromptColor = 2;      // Prompts/Messages
-constexpr double kFrameColor = 8;       // Window frames
-constexpr double kWindowTextColor = 9;  // Text in windows
 
 struct HelpLine {
   int16_t above;  // rows above H
@@ -48,10 +46,10 @@ template <size_t N>
 void ShowWindow(MenuRun& run, std::string_view title, int16_t top, int16_t left, int16_t bottom, int16_t right,
                 int16_t h, int16_t text_column, const std::array<HelpLine, N>& lines) {
   std::string box(BoxDouble);
-  double border = kFrameColor;
-  double interior = kWindowTextColor;
+  double border = kColorFrames;
+  double interior = kColorWindowText;
   ExplodeFrame(run.pc, run.screen, run.timing, title, box, top, left, bottom, right, 1, border, interior);
-  SelectColor(run.pc, run.screen, kWindowTextColor);
+  SelectColor(run.pc, run.screen, kColorWindowText);
   for (const HelpLine& line : lines) {
     HideCursorAt(run.pc, h - line.above, text_column);
     run.pc.video.Write(line.text);
@@ -64,7 +62,7 @@ void ShowHelpWindows(MenuRun& run) {
   const int16_t h = std::max(run.shell.DisplayCount, kLowestBottom);
   ShowWindow(run, "[ HELP WINDOW ]", static_cast<int16_t>(h - 11), 2, static_cast<int16_t>(h - 1), 41, h,
              kHelpTextColumn, kHelpLines);
-  SelectColor(run.pc, run.screen, kPromptColor);
+  SelectColor(run.pc, run.screen, kColorPrompts);
   HideCursorAt(run.pc, h - 2, kHelpTextColumn);
   run.pc.video.Write("  < Press any <KEY> to continue > ");
   if (run.screen.MousePresent != 0) {

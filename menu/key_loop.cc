@@ -11,6 +11,7 @@
 #include "menu/sub_menu.h"
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/display.h"
 #include "screenlib/idle_blanker.h"
 #include "screenlib/mmouse.h"
@@ -24,9 +25,6 @@ namespace {
 constexpr int16_t kNoCharacter = 254;
 constexpr int16_t kMessageRow = 25;
 constexpr double kMessageAlarm = 2.0;
-constexpr double kErrorColor = 5;      // Error displays
-constexpr double kHighlightColor = 7;  // the clock's
-constexpr double kBlankColor = 10;
 constexpr double kMeaninglessKeyPause = 0.2;
 constexpr int16_t kNoteLength = 10;
 constexpr int16_t kOffKeyNote = 13;  // a click beside the keys
@@ -92,7 +90,7 @@ void FlashPendingMessage(MenuRun& run) {
   int16_t width = 80;
   int16_t upper = 0;
   FlashMessage(run.pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
-               kErrorColor);
+               kColorError);
   run.shell.PendingMessage.clear();
 }
 
@@ -105,7 +103,7 @@ int ChosenEntry(MenuRun& run) {
   MouseHide(run.pc, run.screen);
   const auto character = static_cast<unsigned char>(key.upper);
   if (character == ' ') {
-    ClearRows(run.pc, run.screen, 80, static_cast<int16_t>(run.shell.DisplayCount + 1), 25, kBlankColor);
+    ClearRows(run.pc, run.screen, 80, static_cast<int16_t>(run.shell.DisplayCount + 1), 25, kColorPlain);
     return kNoEntry;
   }
   const int entry = EntryIndex(character);
@@ -122,7 +120,7 @@ void RunInPlace(MenuRun& run, const MenuEntry& entry) {
   }
   if (err != 0) run.shell.PendingMessage = kInterpreterMissingMessage;
   run.menu.RedrawMode = kRedrawKeepPair;
-  SelectColor(run.pc, run.screen, kBlankColor);
+  SelectColor(run.pc, run.screen, kColorPlain);
   run.pc.video.Clear();
 }
 
@@ -191,7 +189,7 @@ ShellStep KeyLoopPass(MenuRun& run) {
   }
   if (!run.shell.PendingMessage.empty()) FlashPendingMessage(run);
   MouseShow(run.pc, run.screen);
-  run.blanker.ClockColor = kHighlightColor;
+  run.blanker.ClockColor = kColorHighlight;
   if (!menu.KeyWaiting) WaitForKey(run);
   menu.KeyWaiting = false;
 

@@ -5,15 +5,13 @@
 
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/mmouse.h"
 #include "screenlib/text_cursor.h"
 
 namespace qel {
 namespace {
 
-constexpr double kMenuColor = 1;       // Menu displays
-constexpr double kHighlightColor = 7;  // Highlight color
-constexpr double kBlankColor = 10;
 constexpr int kDateRow = 2;
 constexpr int kDateColumn = 5;
 constexpr size_t kLineWidth = 80;  // a row shows the first 80 characters of its line
@@ -39,7 +37,7 @@ void WriteAt(Pc& pc, int row, int column, std::string_view text) {
 void HighlightKeys(Pc& pc, const ScreenState& state, int row, std::string_view line, const Shell& shell) {
   if (line.find(shell.OpenBracket[0]) == std::string_view::npos) return;
   for (const Highlight& key : BracketedKeys(line, shell.OpenBracket[0], shell.CloseBracket[0])) {
-    SelectColor(pc, state, kHighlightColor);
+    SelectColor(pc, state, kColorHighlight);
     const size_t room = kLineWidth + 1 - static_cast<size_t>(key.column);
     WriteAt(pc, row, key.column, line.substr(key.column - 1, std::min(static_cast<size_t>(key.length), room)));
   }
@@ -47,7 +45,7 @@ void HighlightKeys(Pc& pc, const ScreenState& state, int row, std::string_view l
 
 void DrawRow(Pc& pc, const ScreenState& state, Shell& shell, MenuScreen& menu, int row) {
   const std::string_view line = shell.DisplayLines[row];
-  SelectColor(pc, state, kMenuColor);
+  SelectColor(pc, state, kColorMenu);
   WriteAt(pc, row, 1, line.substr(0, kLineWidth));
   if (shell.OpenBracket.empty()) {
     menu.RedrawMode = kRedrawFromRow4;
@@ -102,7 +100,7 @@ void DrawMenu(Pc& pc, ScreenState& state, Shell& shell, MenuScreen& menu) {
   for (int row = first_row; row <= shell.DisplayCount; ++row) DrawRow(pc, state, shell, menu, row);
   if (shell.LoadState == kLoadSubMenu) {
     ClearRows(pc, state, state.ScreenWidth, static_cast<int16_t>(shell.DisplayCount + 1), state.ScreenHeight,
-              kBlankColor);
+              kColorPlain);
   }
   MouseShow(pc, state);
 }

@@ -11,6 +11,7 @@
 #include "menu/select_file.h"
 #include "menu/sub_menu.h"
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/dates.h"
 #include "screenlib/drive_prompt.h"
 #include "screenlib/key_input.h"
@@ -28,9 +29,6 @@ constexpr int16_t kPathMessageRow = 18;
 constexpr int16_t kPathPromptRow = 20;
 constexpr int16_t kPathPromptColumn = 5;
 constexpr double kMessageAlarm = 2.0;
-constexpr double kErrorColor = 5;   // Error displays
-constexpr double kPromptColor = 2;  // Prompts/Messages
-constexpr double kBlankColor = 10;
 constexpr int16_t kLastFastStartCode = 126;
 constexpr int16_t kFullWeekdayName = 2;
 
@@ -65,9 +63,9 @@ ShellStep CheckPathDefinition(MenuRun& run) {
     int16_t upper = 0;
     std::string message = kPathIncompleteMessage;
     FlashMessage(run.pc, run.screen, run.timing, width, message, kPathMessageRow, upper, kMessageAlarm,
-                 kErrorColor);
+                 kColorError);
     std::string drive = shell.MenuPath;
-    PathPrompt(run.editor, 80, drive, shell.PathPart, kPathPromptRow, kPathPromptColumn, kPromptColor);
+    PathPrompt(run.editor, 80, drive, shell.PathPart, kPathPromptRow, kPathPromptColumn, kColorPrompts);
     if (drive == "X") {
       ExitShell(run);
       return ShellStep::kEnd;
@@ -127,7 +125,7 @@ ShellStep LoadMenu(MenuRun& run) {
 ShellStep OpenSubMenu(MenuRun& run, int entry) {
   if (!OpenSubMenuFiles(run.pc.dos, run.shell, entry)) return ShellStep::kKeyLoop;
   run.menu.RedrawMode = kRedrawAll;
-  SelectColor(run.pc, run.screen, kBlankColor);
+  SelectColor(run.pc, run.screen, kColorPlain);
   run.pc.video.Clear();
   return ShellStep::kLoadMenu;
 }

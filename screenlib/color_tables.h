@@ -17,9 +17,18 @@ struct ColorEntry {
 inline constexpr size_t kColorEntryCount = 11;
 using ColorEntries = std::array<ColorEntry, kColorEntryCount>;
 
-// The entries with a fixed role in every screen.
-inline constexpr int kColorPrompts = 2;  // Prompts/Messages
-inline constexpr int kColorPlain = 10;   // blank rows
+// The entries by their role, as every screen write selects them.
+inline constexpr int kColorSystemReturn = 0;  // System return
+inline constexpr int kColorMenu = 1;          // Menu displays
+inline constexpr int kColorPrompts = 2;       // Prompts/Messages
+inline constexpr int kColorBlock = 3;         // Block displays
+inline constexpr int kColorText = 4;          // Display of text
+inline constexpr int kColorError = 5;         // Error displays
+inline constexpr int kColorFooter = 6;        // Footer prompts
+inline constexpr int kColorHighlight = 7;     // Highlight color
+inline constexpr int kColorFrames = 8;        // Window frames
+inline constexpr int kColorWindowText = 9;    // Text in windows
+inline constexpr int kColorPlain = 10;        // blank rows
 
 struct ColorDefaults {
   ColorEntry startup;
