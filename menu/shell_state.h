@@ -57,7 +57,7 @@ struct Shell {
   int16_t DisplayCount = 0;  // display lines before the end marker, at most 25
 
   std::string PendingMessage;  // flashed by the menu screen on its next pass, then emptied
-  int16_t LoadState = 1;       // 1 normal, 0 fast start on a waiting key, 2 a sub-menu was opened
+  int16_t LoadState = kLoadNormal;
   double SoundSetting = 2.0;
   std::string banner{kMenuBanner};
   int16_t ErrorCode = 0;  // last error trapped while a file was opened, read or written; 0 none

@@ -122,7 +122,7 @@ bool OpenSubMenuFiles(Dos& dos, Shell& shell, int entry) {
   if (select_key == kTemplateKey || display_key == kTemplateKey) {
     shell.PendingMessage += " [ Blank Menu and/or Select files are loaded! ]";
   }
-  shell.LoadState = 2;
+  shell.LoadState = kLoadSubMenu;
   return true;
 }
 
