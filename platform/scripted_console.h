@@ -42,8 +42,6 @@ class ScriptedConsole final : public Console {
   void Press(int row, int col, uint16_t buttons, int64_t delay_micros = 0);
   void Release(int row, int col, int64_t delay_micros = 0);
 
-  bool Idle() const { return queue_.empty(); }
-
   void Pump(Keyboard& keyboard, Mouse& mouse) override;
   void Present(const Video& video, const Mouse& mouse) override;
   void Rest(Clock& clock, int64_t max_micros) override;
