@@ -1,7 +1,6 @@
 #include "screenlib/frames.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "screenlib/color_select.h"

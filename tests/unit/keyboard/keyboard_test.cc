@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <vector>
 
 #include "platform/keyboard.h"
 #include "tests/unit/keyboard/key_printers.h"

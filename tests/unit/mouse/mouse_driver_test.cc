@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "platform/mouse.h"
 #include "tests/unit/mouse/mouse_printers.h"
 

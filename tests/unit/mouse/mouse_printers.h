@@ -1,7 +1,6 @@
 #pragma once
 // How the mouse tests show events and driver states when a case fails.
 
-#include <cstdio>
 #include <ostream>
 
 #include "platform/mouse.h"

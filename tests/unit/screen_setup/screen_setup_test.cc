@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/scripted_console.h"
-#include "screenlib/color_file.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/palette.h"
 #include "tests/support/palette_registers.h"
 #include "tests/support/test_machine.h"

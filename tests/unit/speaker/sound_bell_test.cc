@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <ostream>
-#include <string>
 
 #include "platform/sound_sinks.h"
 

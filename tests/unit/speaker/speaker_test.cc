@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
-#include <vector>
 
 #include "platform/speaker.h"
 #include "tests/support/recording_sink.h"
