@@ -34,6 +34,7 @@ inline constexpr int16_t kKeyDelete = 338;
 inline constexpr int16_t kKeyCtrlLeft = 370;
 inline constexpr int16_t kKeyCtrlRight = 371;
 inline constexpr int16_t kKeyCtrlEnd = 372;
+inline constexpr int16_t kKeyCtrlHome = 374;
 
 // upper after a poll that found nothing: "_".
 inline constexpr int16_t kNoKeyUpper = 95;
