@@ -2,6 +2,7 @@
 
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/key_input.h"
 #include "screenlib/mmouse.h"
 #include "screenlib/text_case.h"
@@ -11,15 +12,13 @@ namespace qel {
 
 namespace {
 
-constexpr double kBlankEntry = 10;
-constexpr double kBlockEntry = 3;  // Block displays
 constexpr int16_t kPathFieldLength = 35;
 constexpr std::string_view kDriveHint = " < Press <KEY> for drive or <ENTER> for no change > ";
 constexpr std::string_view kEmptyDrive = "\xB0\xB0";  // "░░"
 
 void ClearPromptRows(Pc& pc, const ScreenState& state, int16_t width, int16_t row) {
   ClearRows(pc, state, width, static_cast<int16_t>(row - 1), static_cast<int16_t>(row + 2),
-            kBlankEntry);
+            kColorPlain);
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
     pc.video.Write(kDriveHint);
     HideCursorAt(pc, row, column);
     pc.video.Write(" Current Drive: ");
-    SelectColor(pc, state, kBlockEntry);
+    SelectColor(pc, state, kColorBlock);
     pc.video.Write(drive.empty() ? kEmptyDrive : std::string_view(drive));
     ShowTypingCursorAt(pc, row, pc.video.cursor_col() - 2);
 
@@ -76,7 +75,7 @@ void PathPrompt(LineEditor& editor, int16_t width, std::string& drive, std::stri
   int16_t status = 0;
   int16_t cursor_position = 1;
   EditLine(editor, width, edited, field_length, status, row,
-           static_cast<int16_t>(pc.video.cursor_col()), cursor_position, kBlockEntry);
+           static_cast<int16_t>(pc.video.cursor_col()), cursor_position, kColorBlock);
   if (status != 0) return;
   path = UpperCase(edited);
   if (path.empty()) return;

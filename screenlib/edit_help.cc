@@ -1,6 +1,7 @@
 #include "screenlib/edit_help.h"
 
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/frames.h"
 #include "screenlib/text_cursor.h"
 #include "screenlib/window_stack.h"
@@ -12,8 +13,6 @@ namespace {
 constexpr std::string_view kTitle = "[ EDIT HELP WINDOW ]";
 constexpr int16_t kTextColumn = 7;
 constexpr int16_t kPastTopHalf = 12;
-constexpr double kFrameEntry = 8;  // Window frames
-constexpr double kTextEntry = 9;   // Text in windows
 // The window and its shadow: two columns right, one row below.
 constexpr int16_t kSavedRows = kEditHelpRows + 1;
 constexpr int16_t kSavedRight = kEditHelpRight + 2;
@@ -49,7 +48,7 @@ void ShowEditHelp(LineEditor& editor, int16_t top, bool dos_commands, bool& save
   const int16_t bottom = static_cast<int16_t>(top + kEditHelpRows - 1);
   if (editor.copy == EditorCopy::kCalendar) {
     ExplodeFramePaged(pc, editor.state, editor.timing, kTitle, BoxDouble, top, kEditHelpLeft,
-                      bottom, kEditHelpRight, kFrameEntry, kTextEntry);
+                      bottom, kEditHelpRight, kColorFrames, kColorWindowText);
   } else {
     // A repeated F1 only redraws: saving again would keep the window's own
     // image as what comes back at the end.
@@ -63,12 +62,12 @@ void ShowEditHelp(LineEditor& editor, int16_t top, bool dos_commands, bool& save
     int16_t left = kEditHelpLeft;
     int16_t frame_bottom = bottom;
     int16_t right = kEditHelpRight;
-    double border = kFrameEntry;
-    double interior = kTextEntry;
+    double border = kColorFrames;
+    double interior = kColorWindowText;
     ExplodeFrame(pc, editor.state, editor.timing, kTitle, box, frame_top, left, frame_bottom,
                  right, 1, border, interior);
   }
-  SelectColor(pc, editor.state, kTextEntry);
+  SelectColor(pc, editor.state, kColorWindowText);
   const std::array<std::string, 8> lines = EditHelpLines(editor.copy, dos_commands);
   for (size_t i = 0; i < lines.size(); ++i) {
     HideCursorAt(pc, top + 1 + static_cast<int>(i), kTextColumn);

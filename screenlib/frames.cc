@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/dates.h"
 #include "screenlib/rounding.h"
 #include "screenlib/screen_area.h"
@@ -15,9 +16,6 @@ namespace qel {
 namespace {
 
 constexpr int kBoxSetLength = 14;
-constexpr double kWindowFramesEntry = 8;
-constexpr double kTextInWindowsEntry = 9;
-constexpr double kHighlightEntry = 7;
 constexpr int16_t kWeekdayAsInTable = 2;  // "Sunday"
 constexpr double kStepSeconds = 0.1;
 
@@ -172,8 +170,8 @@ void ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_v
                   std::string& box, int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
                   int16_t shadow, double& border, double& interior) {
   FitFrame(state, box, top, left, bottom, right);
-  if (border == 0) border = kWindowFramesEntry;
-  if (interior == 0) interior = kTextInWindowsEntry;
+  if (border == 0) border = kColorFrames;
+  if (interior == 0) interior = kColorWindowText;
   GrowFrame(pc, state, timing, title, box, {top, left, bottom, right}, border, interior);
   DrawFrame(pc, state, title, box, top, left, bottom, right, shadow, border, interior);
 }
@@ -203,7 +201,7 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, 
   windows.TodayMonth = static_cast<int16_t>(now.month);
   windows.TodayYear = static_cast<int16_t>(now.year);
 
-  SelectColor(pc, state, kHighlightEntry);
+  SelectColor(pc, state, kColorHighlight);
   const std::string& title = windows.ScreenLines[0];
   const int width = right - left + 1;
   HideCursorAt(pc, top + 1, RoundHalfEven((width - static_cast<int>(title.size())) / 2.0 + 1));

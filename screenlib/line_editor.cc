@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
 #include "screenlib/edit_help.h"
 #include "screenlib/edit_keys.h"
 #include "screenlib/key_input.h"
@@ -17,7 +18,6 @@ namespace qel {
 namespace {
 
 constexpr char kFieldFill = '\xB0';  // "░"
-constexpr double kFooterEntry = 2;   // Prompts/Messages
 constexpr int kTypeoverCursorTop = 1;
 constexpr int16_t kCancelled = 27;
 constexpr int16_t kInsertMode = 2;
@@ -91,7 +91,7 @@ void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& fie
   if (editor.copy == EditorCopy::kCalendar) {
     std::string footer(kCalendarFooter);
     SelectionPrompt(pc, editor.state, width, static_cast<int16_t>(pc.video.cursor_row()), footer,
-                    kFooterEntry);
+                    kColorPrompts);
   }
 
   const bool dos_commands = editor.copy == EditorCopy::kMenuShell && dos_command_key != 0;
