@@ -35,6 +35,8 @@ wait_for() {
 }
 
 screen_of() { tm capture-pane -p -t "$1"; }
+# shows NAME PATTERN: the session's screen has a line matching the pattern.
+shows() { screen_of "$1" | grep -q -- "$2"; }
 screen_with_colours_of() { tm capture-pane -p -e -t "$1"; }
 
 # cells NAME ROW: one line per cell of the row as captured: the glyph, the

@@ -6,8 +6,6 @@
 . "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8  # ${line:i:1} takes characters, not bytes
 
-shows() { screen_of "$1" | grep -q -- "$2"; }
-
 # start NAME [VAR=VALUE...]: qelkeys in its own session, with the settings.
 start() {
   local name=$1

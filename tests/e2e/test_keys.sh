@@ -6,8 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 
 start_session keys sh -c "'$QEL_BIN_DIR/qelkeys'; echo \"qelkeys ended \$?\"; exec sleep 60"
-shows() { screen_of keys | grep -q -- "$1"; }
-wait_for 10 shows "Keys and clicks" || { fail "qelkeys did not start"; finish; }
+wait_for 10 shows keys "Keys and clicks" || { fail "qelkeys did not start"; finish; }
 
 newest() { screen_of keys | sed -n 21p; }
 newest_matches() { [[ "$(newest)" =~ $1 ]]; }
@@ -81,13 +80,13 @@ expect "Ctrl-I by modifyOtherKeys is 9 from the I key with Ctrl" "code +9 ascii 
 # Left press at column 10, row 5, then its release.
 expect "a left click at row 5 column 10" "click buttons 001 row +5 col 10 x +72 y +32" \
   -H 1b 5b 3c 30 3b 31 30 3b 35 4d 1b 5b 3c 30 3b 31 30 3b 35 6d
-check "the mouse line follows the pointer" shows "Mouse at row  5 col 10 (x  72 y  32), buttons 000"
+check "the mouse line follows the pointer" shows keys "Mouse at row  5 col 10 (x  72 y  32), buttons 000"
 check "the program asked for SGR mouse reports" [ "$(tm display -p -t keys '#{mouse_any_flag} #{mouse_sgr_flag}')" = "1 1" ]
 
 # A lone Esc, in a send-keys call of its own, is Esc once the wait is up;
 # a second one ends qelkeys.
 expect "a lone Esc is 27" "code +27 ascii +27 scan +1 " Escape
 tm send-keys -t keys Escape
-check "Esc twice ends qelkeys" wait_for 5 shows "qelkeys ended 0"
+check "Esc twice ends qelkeys" wait_for 5 shows keys "qelkeys ended 0"
 
 finish

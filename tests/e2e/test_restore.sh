@@ -8,7 +8,6 @@
 
 QELKEYS="$QEL_BIN_DIR/qelkeys"
 
-shows() { screen_of "$1" | grep -q -- "$2"; }
 flags_are() { [ "$(tm display -p -t "$1" '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')" = "$2" ]; }
 # On the alternate screen, the cursor hidden, mouse reports on.
 running() { shows "$1" "Keys and clicks" && flags_are "$1" "1 0 1"; }
