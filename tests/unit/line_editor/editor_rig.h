@@ -12,10 +12,10 @@
 #include "platform/scripted_console.h"
 #include "screenlib/key_input.h"
 #include "screenlib/line_editor.h"
-#include "screenlib/mmouse.h"
 #include "screenlib/screen_values.h"
 #include "screenlib/timing.h"
 #include "screenlib/window_state.h"
+#include "tests/support/armed_mouse.h"
 #include "tests/support/test_machine.h"
 
 namespace qel::editor_test {
@@ -39,11 +39,7 @@ struct EditorRig {
                         status, PageDump(m.pc.video, 0), windows.WindowDepth});
       return dos_answer;
     };
-    if (!mouse) return;
-    m.pc.mouse.set_installed(true);
-    MouseInit(m.pc, state);
-    KeyEvent arm;
-    PollKey(m.pc, state, arm);
+    if (mouse) testing_support::InstallArmedMouse(m.pc, state);
   }
 
   // Queues keys by name, separated by blanks, each a gap after the one

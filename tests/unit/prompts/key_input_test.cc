@@ -4,6 +4,7 @@
 
 #include "platform/scripted_console.h"
 #include "prompt_rig.h"
+#include "screenlib/mmouse.h"
 
 namespace qel {
 namespace {

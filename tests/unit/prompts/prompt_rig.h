@@ -7,9 +7,9 @@
 #include <string>
 
 #include "screenlib/key_input.h"
-#include "screenlib/mmouse.h"
 #include "screenlib/screen_values.h"
 #include "screenlib/timing.h"
+#include "tests/support/armed_mouse.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {
@@ -31,11 +31,7 @@ inline void PrintTo(const KeyEvent& e, std::ostream* os) {
 
 struct PromptRig {
   explicit PromptRig(bool mouse = false) {
-    if (!mouse) return;
-    m.pc.mouse.set_installed(true);
-    MouseInit(m.pc, state);
-    KeyEvent arm;
-    PollKey(m.pc, state, arm);
+    if (mouse) testing_support::InstallArmedMouse(m.pc, state);
   }
 
   // Virtual microseconds since the machine started.

@@ -1,0 +1,19 @@
+#pragma once
+// A mouse driver installed and found, and the first key poll made, which
+// only arms the click report: the next click is then reported as a key.
+
+#include "platform/pc.h"
+#include "screenlib/key_input.h"
+#include "screenlib/mmouse.h"
+#include "screenlib/screen_values.h"
+
+namespace qel::testing_support {
+
+inline void InstallArmedMouse(Pc& pc, ScreenState& state) {
+  pc.mouse.set_installed(true);
+  MouseInit(pc, state);
+  KeyEvent arm;
+  PollKey(pc, state, arm);
+}
+
+}  // namespace qel::testing_support
