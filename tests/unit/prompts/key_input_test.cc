@@ -4,7 +4,6 @@
 
 #include "platform/scripted_console.h"
 #include "prompt_rig.h"
-#include "screenlib/mmouse.h"
 
 namespace qel {
 namespace {
