@@ -54,7 +54,9 @@ class TerminalConsoleTest : public ::testing::Test {
     size.ws_row = kRows;
     size.ws_col = kColumns;
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
-    console_ = TerminalConsole::Open(slave_, slave_, [this] { return SteadyMicros() + offset_micros_; });
+    // The console's own clock moves only when a test says, so a loaded
+    // machine cannot make a held frame due early.
+    console_ = TerminalConsole::Open(slave_, slave_, [this] { return kConsoleEpochMicros + offset_micros_; });
     ASSERT_NE(console_, nullptr);
     ASSERT_EQ(Output(), SessionEnterBytes());
     video_.SetCursorVisible(false);
@@ -110,6 +112,7 @@ class TerminalConsoleTest : public ::testing::Test {
 
   int master_ = -1;
   int slave_ = -1;
+  static constexpr int64_t kConsoleEpochMicros = 1'000'000'000;
   int64_t offset_micros_ = 0;
   std::unique_ptr<TerminalConsole> console_;
   SystemClock system_clock_;
@@ -157,7 +160,7 @@ TEST_F(TerminalConsoleTest, FrameWithinASixtiethIsHeldUntilRestSendsIt) {
   console_->Rest(clock, 0);
   EXPECT_EQ(Output(), "") << "not due yet";
 
-  Later(kFrameSpacingMicros / 2);
+  Later(kFrameSpacingMicros - 2 * (kFrameSpacingMicros / 4));
   console_->Rest(clock, 0);
   EXPECT_EQ(Output(), reference_.Render(ScreenOf(video_, std::nullopt))) << "both changes in one frame";
 }
