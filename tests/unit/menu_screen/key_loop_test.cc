@@ -46,6 +46,17 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << "key " << c.key; }
 
+// The key, then Esc, on a menu whose every entry has a command: the
+// actions the key loop asked for.
+void ExpectCallsOfKey(const KeyCase& c) {
+  SCOPED_TRACE(testing::PrintToString(c));
+  MenuRig rig;
+  rig.PutMenu(EveryEntryWithACommand());
+  rig.Keys({c.key, "Esc"});
+  rig.Run();
+  EXPECT_EQ(rig.actions.calls, c.calls);
+}
+
 TEST(KeyLoop, EachSelectionKeyChoosesItsEntry) {
   const KeyCase cases[] = {
       {"a", {std::string(kMainHandOff) + "CMD1||"}},
@@ -67,14 +78,7 @@ TEST(KeyLoop, EachSelectionKeyChoosesItsEntry) {
       {"=", {"Run CLS", "Run CMD47"}},
       {"|", {"Run CLS", "Run CMD48"}},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c));
-    MenuRig rig;
-    rig.PutMenu(EveryEntryWithACommand());
-    rig.Keys({c.key, "Esc"});
-    rig.Run();
-    EXPECT_EQ(rig.actions.calls, c.calls);
-  }
+  for (const KeyCase& c : cases) ExpectCallsOfKey(c);
 }
 
 TEST(KeyLoop, AllThreeCommandsGoToTheLauncher) {
@@ -106,14 +110,7 @@ TEST(KeyLoop, CtrlAltAndFunctionKeysOfTheMenu) {
       {"Enter", {}},
       {"Ctrl-A", {}},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c));
-    MenuRig rig;
-    rig.PutMenu(EveryEntryWithACommand());
-    rig.Keys({c.key, "Esc"});
-    rig.Run();
-    EXPECT_EQ(rig.actions.calls, c.calls);
-  }
+  for (const KeyCase& c : cases) ExpectCallsOfKey(c);
 }
 
 TEST(KeyLoop, KeysWithoutAMeaningPlayTheirNote) {
