@@ -39,10 +39,33 @@ std::string_view Right(std::string_view text, size_t length) {
   return text.substr(text.size() - std::min(length, text.size()));
 }
 
-// VAL of a date field: blanks are ignored, then an optional sign and the
-// digits up to the first other character; no number gives 0. Fields are at
-// most four characters, so the value stays small.
-int FieldValue(std::string_view field) {
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+int FloorMod(int a, int b) { return a - FloorDiv(a, b) * b; }
+
+int DaysBeforeMonth(int month) {
+  return month >= 0 && month < static_cast<int>(kDaysBeforeMonth.size()) ? kDaysBeforeMonth[month] : 0;
+}
+
+// The year counted from 1900: a four-digit year at the end of the text less
+// 1900, otherwise the value of the last two characters.
+int YearsSince1900(std::string_view date) {
+  const std::string_view last_four = Right(date, 4);
+  const bool four_digits = last_four.size() == 4 && std::all_of(last_four.begin(), last_four.end(), [](char c) {
+                             return c >= '0' && c <= '9';
+                           });
+  return four_digits ? DateFieldValue(last_four) - 1900 : DateFieldValue(Right(date, 2));
+}
+
+void ToUpper(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+}  // namespace
+
+int DateFieldValue(std::string_view field) {
   int sign = 1;
   int value = 0;
   bool sign_allowed = true;
@@ -60,32 +83,6 @@ int FieldValue(std::string_view field) {
   return sign * value;
 }
 
-int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-int FloorMod(int a, int b) { return a - FloorDiv(a, b) * b; }
-
-int DaysBeforeMonth(int month) {
-  return month >= 0 && month < static_cast<int>(kDaysBeforeMonth.size()) ? kDaysBeforeMonth[month] : 0;
-}
-
-// The year counted from 1900: a four-digit year at the end of the text less
-// 1900, otherwise the value of the last two characters.
-int YearsSince1900(std::string_view date) {
-  const std::string_view last_four = Right(date, 4);
-  const bool four_digits = last_four.size() == 4 && std::all_of(last_four.begin(), last_four.end(), [](char c) {
-                             return c >= '0' && c <= '9';
-                           });
-  return four_digits ? FieldValue(last_four) - 1900 : FieldValue(Right(date, 2));
-}
-
-void ToUpper(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-}  // namespace
-
 void TodayAs(Clock& clock, std::string& date, int16_t form) {
   date = DateString(clock.Now());
   const std::string mm(Mid(date, 1, 2));
@@ -99,7 +96,7 @@ void TodayAs(Clock& clock, std::string& date, int16_t form) {
       date = mm + dd + yy;
       break;
     case kTodayDDMMMYY: {
-      const int month = FieldValue(mm);
+      const int month = DateFieldValue(mm);
       const std::string_view abbreviation =
           month >= 1 && month <= 12 ? kMonthAbbreviations.substr(3 * (month - 1), 3) : std::string_view();
       date = dd + std::string(abbreviation) + yy;
@@ -116,8 +113,8 @@ void TodayAs(Clock& clock, std::string& date, int16_t form) {
 void WeekdayName(Clock& clock, std::string& date, std::string& name, int16_t& day_count,
                  int16_t style) {
   if (date.empty()) date = DateString(clock.Now());
-  const int m = FieldValue(Mid(date, 1, 2));
-  const int d = FieldValue(Mid(date, 4, 2));
+  const int m = DateFieldValue(Mid(date, 1, 2));
+  const int d = DateFieldValue(Mid(date, 4, 2));
   const int y = YearsSince1900(date);
 
   int g = DaysBeforeMonth(m) + d;

@@ -35,6 +35,11 @@ inline constexpr int16_t kTodayMMDDYY = 6;
 inline constexpr int16_t kTodayDDMMMYY = 7;   // 05JAN91
 inline constexpr int16_t kTodaySlashed = 8;   // 01/05/91
 
+// VAL of a short date field: blanks are ignored, then an optional sign and
+// the digits up to the first other character; no number gives 0.
+// Pre: the field is at most four characters, so the value stays small.
+int DateFieldValue(std::string_view field);
+
 // Sets `date` to today's date in the given form, whatever it held before.
 void TodayAs(Clock& clock, std::string& date, int16_t form);
 

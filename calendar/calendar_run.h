@@ -1,0 +1,32 @@
+#pragma once
+// One run of the calendar: the virtual PC it runs on, the screen library's
+// shared values, the schedule and the month display's state, made by `main`
+// (or a test) and passed by reference. Starting again makes a new one.
+
+#include "calendar/month_view.h"
+#include "calendar/schedule.h"
+#include "platform/pc.h"
+#include "screenlib/line_editor.h"
+#include "screenlib/screen_pages.h"
+#include "screenlib/screen_values.h"
+#include "screenlib/timing.h"
+#include "screenlib/window_state.h"
+
+namespace qel {
+
+struct CalendarRun {
+  explicit CalendarRun(Pc& pc_in) : pc(pc_in) {}
+  CalendarRun(const CalendarRun&) = delete;
+  CalendarRun& operator=(const CalendarRun&) = delete;
+
+  Pc& pc;
+  ScreenState screen;
+  TimingState timing;
+  WindowState windows;
+  CalendarPages pages;
+  Schedule schedule;
+  MonthView month;
+  LineEditor editor{pc, screen, windows, timing, EditorCopy::kCalendar};
+};
+
+}  // namespace qel

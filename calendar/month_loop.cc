@@ -1,0 +1,373 @@
+#include "calendar/month_loop.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "calendar/month_help.h"
+#include "calendar/reminder_line.h"
+#include "calendar/schedule_file.h"
+#include "screenlib/blank_rows.h"
+#include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
+#include "screenlib/frames.h"
+#include "screenlib/mmouse.h"
+#include "screenlib/output_color.h"
+#include "screenlib/prompts.h"
+#include "screenlib/screen_setup.h"
+#include "screenlib/sounds.h"
+#include "screenlib/text_cursor.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t kKeyCtrlPageUp = kExtendedKeyBase + 132;
+constexpr int16_t kKeyCtrlPageDown = kExtendedKeyBase + 118;
+constexpr int16_t kNoAction = 0;
+constexpr double kMessageAlarm = 2.0;
+constexpr int16_t kClockRow = 2;
+constexpr int16_t kClockColumn = 68;
+constexpr int16_t kUpperBandLastRow = 12;
+constexpr int16_t kLowerBandFirstRow = 18;
+constexpr int16_t kSpanQuestionRow = 23;
+constexpr int16_t kSpanQuestionColumn = 5;
+constexpr int16_t kHomeHookRow = 4;
+constexpr int16_t kHomeHookColumn = 29;
+constexpr int16_t kPixelsPerCell = 8;
+
+constexpr std::string_view kFooter =
+    "[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]";
+constexpr std::string_view kNotUsableDate = " < Not usable date! > ";
+
+// A click on one of these places works as its key.
+struct ClickPlace {
+  int16_t row;
+  int16_t column;
+  int16_t code;
+};
+constexpr std::array<ClickPlace, 13> kClickPlaces = {{
+    {4, 1, kKeyPageUp},
+    {4, 29, kKeyHome},
+    {15, 1, kKeyCtrlPageUp},
+    {15, 80, kKeyCtrlPageDown},
+    {24, 80, kKeyPageDown},
+    {25, 4, kKeyF1},  // the F, 1 and H of the footer
+    {25, 5, kKeyF1},
+    {25, 12, kKeyF1},
+    {25, 40, 'D'},  // the D, W, R and N of the footer
+    {25, 48, 'W'},
+    {25, 56, 'R'},
+    {25, 71, 'N'},
+    {0, 0, kNoAction},
+}};
+constexpr int16_t kPagingHintFirstColumn = 79;  // row 25, columns 79 and 80
+
+bool InGap(int16_t column, int16_t first, int16_t last) { return column >= first && column <= last; }
+
+// The gaps between the boxes are never a cursor place.
+int16_t OutOfGaps(int16_t column, bool leftwards) {
+  if (InGap(column, 23, 31)) return leftwards ? 22 : 32;
+  if (InGap(column, 51, 59)) return leftwards ? 50 : 60;
+  return column;
+}
+
+void KeepCursorOnCells(MonthView& view) {
+  view.CursorRow = std::clamp(view.CursorRow, kFirstCursorRow, kLastCursorRow);
+  view.CursorColumn = std::clamp(view.CursorColumn, kFirstCursorColumn, kLastCursorColumn);
+}
+
+void Redraw(CalendarRun& run) {
+  DrawMonthDisplay(run.pc, run.screen, run.windows, run.pages, run.schedule, run.month);
+}
+
+void ShowCursor(CalendarRun& run) { ShowTypingCursorAt(run.pc, run.month.CursorRow, run.month.CursorColumn); }
+
+// The clicked text cell, kept on the date cells, as the cursor's place.
+void MoveCursorToClick(MonthView& view, int row, int column) {
+  row = std::clamp(row, static_cast<int>(kFirstCursorRow), static_cast<int>(kLastCursorRow));
+  column = std::clamp(column, static_cast<int>(kFirstCursorColumn), static_cast<int>(kLastCursorColumn));
+  if (row >= 13 && row <= 17) row = kLowerBandFirstRow;
+  column = OutOfGaps(static_cast<int16_t>(column), false);
+  if (column < 25) {
+    column = 3 * (column / 3) + 1;
+  } else if (column <= 54) {
+    column = 3 * ((column - 1) / 3) + 2;
+  } else {
+    column = 3 * ((column + 1) / 3);
+  }
+  view.CursorRow = static_cast<int16_t>(row);
+  view.CursorColumn = static_cast<int16_t>(column);
+}
+
+// A left click: the key of the place clicked, or kNoAction after moving the
+// cursor there.
+int16_t ClickAction(CalendarRun& run) {
+  int16_t x = 0;
+  int16_t y = 0;
+  MousePosition(run.pc, run.screen, x, y);
+  const int row = y / kPixelsPerCell + 1;
+  const int column = x / kPixelsPerCell + 1;
+  for (const ClickPlace& place : kClickPlaces) {
+    if (place.code != kNoAction && place.row == row && place.column == column) {
+      Clicks(run.pc, run.screen.SoundSetting, 1);
+      return place.code;
+    }
+  }
+  if (row == kFooterRow && column >= kPagingHintFirstColumn) {
+    run.schedule.PendingMessage = " < Use \xB0 for paging > ";
+    return kNoAction;
+  }
+  MoveCursorToClick(run.month, row, column);
+  return kNoAction;
+}
+
+bool IsRightClick(const ScreenState& state, const KeyEvent& key) {
+  return state.MousePresent != 0 && key.code == kKeySpace && key.text == "N";
+}
+
+bool IsLeftClick(const ScreenState& state, const KeyEvent& key) {
+  return state.MousePresent != 0 && key.code == kKeyEnter && key.text == "Y";
+}
+
+// Polls until a key or a left click; the clock is kept on the banner.
+void WaitForMonthKey(CalendarRun& run) {
+  MouseShow(run.pc, run.screen);
+  for (;;) {
+    run.month.key = LastKey(run.pc, run.screen);
+    if (run.month.key.code != 0 && !IsRightClick(run.screen, run.month.key)) break;
+    const double now = run.pc.Timer();
+    if (now >= run.timing.ClockMark || now < run.timing.ClockMark - 1) {
+      int16_t column = kClockColumn;
+      ShowClock(run.pc, run.screen, run.timing, kClockRow, column, kColorHighlight);
+    }
+  }
+  MouseHide(run.pc, run.screen);
+}
+
+// D and W on a date: the view's date becomes the selected date; back from
+// it the display starts the month before and the cursor finds the date in
+// the middle box. Day and week displays open from here.
+void ReturnToDate(CalendarRun& run, const CellDate& date) {
+  run.schedule.SelectedDate = {date.year, date.month, date.day, 1};
+  ViewFromMonthBefore(run.schedule, run.month, date.month, date.year);
+  Redraw(run);
+  PutCursorInMiddleBox(run.month, date);
+}
+
+void OpenDateView(CalendarRun& run) {
+  const CellDate date = CursorDate(run.month);
+  if (date.day <= 0 || date.month <= 0) {
+    run.schedule.PendingMessage = std::string(kNotUsableDate);
+    return;
+  }
+  ReturnToDate(run, date);
+}
+
+void MoveVertically(MonthView& view, int by) {
+  if (by < 0) {
+    view.CursorRow = view.CursorRow == kLowerBandFirstRow ? kUpperBandLastRow : static_cast<int16_t>(view.CursorRow - 1);
+  } else {
+    view.CursorRow = view.CursorRow == kUpperBandLastRow ? kLowerBandFirstRow : static_cast<int16_t>(view.CursorRow + 1);
+  }
+}
+
+void MoveAcross(MonthView& view, int by) {
+  view.CursorColumn = OutOfGaps(static_cast<int16_t>(view.CursorColumn + by), by < 0);
+}
+
+// Acts on a key; letters count in either case.
+CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
+  MonthView& view = run.month;
+  Schedule& schedule = run.schedule;
+  switch (code) {
+    case kKeyUp:
+      MoveVertically(view, -1);
+      return CalendarStep::kMonthLoop;
+    case kKeyDown:
+      MoveVertically(view, 1);
+      return CalendarStep::kMonthLoop;
+    case kKeyLeft:
+      MoveAcross(view, -3);
+      return CalendarStep::kMonthLoop;
+    case kKeyRight:
+      MoveAcross(view, 3);
+      return CalendarStep::kMonthLoop;
+    case kKeyPageUp:
+    case kKeyPageDown:
+      StepViewStart(schedule, view, code == kKeyPageUp ? -1 : 1);
+      Redraw(run);
+      return CalendarStep::kMonthLoop;
+    case kKeyCtrlPageUp:
+    case kKeyCtrlPageDown:
+      StepViewStart(schedule, view, code == kKeyCtrlPageUp ? -12 : 12);
+      Redraw(run);
+      return CalendarStep::kMonthLoop;
+    case kKeyHome:
+      ViewFromMonthBefore(schedule, view, schedule.CurrentMonth, schedule.CurrentYear);
+      view.PlaceOnToday = true;
+      Redraw(run);
+      return CalendarStep::kMonthLoop;
+    case kKeyTab:
+      EditCursorReminder(run);
+      return CalendarStep::kMonthLoop;
+    case kKeyShiftTab:
+      // The colour screen opens here; the pages follow the type it leaves.
+      PagesForVideoType(run.screen, run.pages);
+      Redraw(run);
+      return CalendarStep::kMonthLoop;
+    case kKeyF1:
+      ShowMonthHelp(run);
+      return CalendarStep::kMonthLoop;
+    case kKeyEsc:
+      return EndOfProgram(run);
+    default:
+      break;
+  }
+  if (code >= kExtendedKeyBase) return CalendarStep::kMonthLoop;
+  switch (upper) {
+    case 'D':
+    case 'W':
+      OpenDateView(run);
+      break;
+    case 'R':
+      EditCursorReminder(run);
+      break;
+    case 'N':
+      // The undated list opens here, searching from the cursor's date.
+      break;
+    case 'S':
+      if (schedule.DirtyCount != 0) SaveSchedule(run.pc, run.screen, run.timing, schedule);
+      break;
+    case '\\':
+      Redraw(run);
+      break;
+    default:
+      break;
+  }
+  return CalendarStep::kMonthLoop;
+}
+
+void FlashPending(CalendarRun& run) {
+  int16_t width = 80;
+  int16_t upper = 0;
+  FlashMessage(run.pc, run.screen, run.timing, width, run.schedule.PendingMessage, kReminderRow, upper,
+               kMessageAlarm, kColorError);
+  run.schedule.PendingMessage.clear();
+}
+
+void WriteFooter(CalendarRun& run) {
+  SelectColor(run.pc, run.screen, kColorPrompts);
+  HideCursorAt(run.pc, kFooterRow, 1);
+  run.pc.video.Write(kFooter);
+}
+
+// The span question: 2, 3 or 4, Enter for this year and next; Esc is 27.
+int AskSpan(CalendarRun& run) {
+  constexpr std::string_view kQuestion = " Do you want <2>, <3>, or <4> year span:   ";
+  SelectColor(run.pc, run.screen, kColorPrompts);
+  HideCursorAt(run.pc, kSpanQuestionRow, kSpanQuestionColumn);
+  run.pc.video.Write(kQuestion);
+  ShowTypingCursorAt(run.pc, kSpanQuestionRow, kSpanQuestionColumn + static_cast<int>(kQuestion.size()) - 2);
+  KeyEvent key;
+  key.text = "234";
+  WaitKeyInSet(run.pc, run.screen, key);
+  if (key.code == kKeyEsc) return kKeyEsc;
+  return key.code == kKeyEnter ? 0 : key.upper - '0';
+}
+
+int SpanFromCommandLine(std::string_view command_line) {
+  if (command_line.empty() || command_line[0] < '0' || command_line[0] > '9') return 0;
+  return command_line[0] - '0';
+}
+
+void DrawStartBanner(CalendarRun& run) {
+  run.windows.ScreenLines[0] = "QelCalendar";
+  std::string box(BoxDouble);
+  int16_t top = 1;
+  int16_t left = 1;
+  int16_t bottom = 5;
+  int16_t right = 80;
+  DrawBanner(run.pc, run.screen, run.windows, 3, box, top, left, bottom, right, 0, kColorMenu, kColorMenu);
+  SelectColor(run.pc, run.screen, kColorMenu);
+  HideCursorAt(run.pc, 4, 5);
+  run.pc.video.Write("Version 2.5");
+}
+
+void BuildStore(CalendarRun& run, int span_answer) {
+  SelectColor(run.pc, run.screen, kColorPrompts);
+  HideCursorAt(run.pc, kSpanQuestionRow, 1);
+  run.pc.video.Write(" Please wait!   Building Far Memory Storage!  ");
+  const LocalTime today = run.pc.clock.Now();
+  Schedule& schedule = run.schedule;
+  schedule.CurrentMonth = static_cast<int16_t>(today.month);
+  SetSpan(schedule, span_answer);
+  CreateStore(schedule, static_cast<int16_t>(today.year), static_cast<int16_t>(today.month),
+              static_cast<int16_t>(today.day));
+}
+
+}  // namespace
+
+CalendarStep RunCalendar(CalendarRun& run, std::string_view command_line) {
+  StartCalendarScreen(run.pc, run.screen, run.pages);
+  run.screen.SoundSetting = 2.0;
+  DrawStartBanner(run);
+  int span_answer = SpanFromCommandLine(command_line);
+  if (span_answer == 0) span_answer = AskSpan(run);
+  // Nothing is loaded yet, so the closing question ends or starts again.
+  if (span_answer == kKeyEsc) return EndOfProgram(run);
+  BuildStore(run, span_answer);
+  Schedule& schedule = run.schedule;
+  ViewFromMonthBefore(schedule, run.month, schedule.CurrentMonth, schedule.CurrentYear);
+  LoadSchedule(run.pc, run.screen, schedule);
+  schedule.DirtyCount = 0;
+  run.month.PlaceOnToday = true;
+  Redraw(run);
+  ShowCursorReminder(run);
+  ShowCursor(run);
+  MouseSetPosition(run.pc, run.screen, (kHomeHookColumn - 1) * kPixelsPerCell, (kHomeHookRow - 1) * kPixelsPerCell);
+  for (;;) {
+    const CalendarStep step = MonthLoopPass(run);
+    if (step != CalendarStep::kMonthLoop) return step;
+  }
+}
+
+CalendarStep MonthLoopPass(CalendarRun& run) {
+  if (!run.schedule.PendingMessage.empty()) FlashPending(run);
+  WriteFooter(run);
+  ShowCursor(run);
+  WaitForMonthKey(run);
+  const KeyEvent key = run.month.key;
+  int16_t code = key.code;
+  int16_t upper = key.upper;
+  if (IsLeftClick(run.screen, key)) {
+    code = ClickAction(run);
+    upper = code;
+  }
+  const CalendarStep step = code == kNoAction ? CalendarStep::kMonthLoop : ActOnKey(run, code, upper);
+  if (step != CalendarStep::kMonthLoop) return step;
+  LimitViewStart(run.schedule, run.month);
+  KeepCursorOnCells(run.month);
+  ShowCursorReminder(run);
+  return step;
+}
+
+CalendarStep EndOfProgram(CalendarRun& run) {
+  Pc& pc = run.pc;
+  if (run.schedule.DirtyCount != 0) SaveSchedule(pc, run.screen, run.timing, run.schedule);
+  std::string prompt = "Are you finished with QelCalendar";
+  SelectionPrompt(pc, run.screen, 80, kFooterRow, prompt, kColorPrompts);
+  std::string answer;
+  int16_t upper = 0;
+  int16_t code = 0;
+  AskYesNo(pc, run.screen, answer, upper, code);
+  if (answer != "N") {
+    pc.video.SetPages(0, 0);
+    SetTextColors(pc, 7, 0);
+    pc.video.Clear();
+    return CalendarStep::kEnd;
+  }
+  return run.schedule.UndatedCount == 0 ? CalendarStep::kRestart : CalendarStep::kMonthLoop;
+}
+
+}  // namespace qel

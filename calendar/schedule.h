@@ -1,0 +1,110 @@
+#pragma once
+// The calendar's entry store and undated list: every reminder and note of
+// QELCLDR.SKD in memory. The store has a fixed place of five slots for every
+// day of the years the calendar covers, so a date's entries are found by
+// index; every other line lives in the undated list. One Schedule is made by
+// the calendar at start and passed by reference.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+inline constexpr int kSlotsPerDay = 5;
+inline constexpr int kDayPlaces = 31;  // every month has 31 places; those past its length stay free
+inline constexpr int kMonthsPerYear = 12;
+inline constexpr int kUndatedCapacity = 512;
+inline constexpr size_t kScheduleLineLength = 78;  // longer lines are cut when read
+inline constexpr std::string_view kScheduleEndMarker = "<*>";
+inline constexpr std::string_view kScheduleFileName = "QELCLDR.SKD";
+
+// The text pool holds every text the store and the undated list can hold
+// (7,952 lines of 78 characters with their length words), so no real file
+// stops a load for room; the figure still fits the progress row's field.
+inline constexpr int32_t kTextPoolBytes = 983'040;
+inline constexpr int32_t kTextPoolReserve = 3000;
+inline constexpr int32_t kPoolBytesPerText = 2;  // a text's length word
+
+enum class PlaceMode { kLoad, kDayCommit, kReplace };
+
+struct ScheduleDate {
+  int16_t year = 0;  // four digits
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t slot = 0;  // 1-5
+};
+
+struct Schedule {
+  // Today, read once at start-up.
+  int16_t CurrentYear = 0;
+  int16_t CurrentMonth = 0;
+  int16_t CurrentDay = 0;
+  // The span: CurrentYear - YearsBack to CurrentYear + YearsAhead.
+  int16_t YearsBack = 0;
+  int16_t YearsAhead = 1;
+
+  // Slot (year, month, day, slot) at SlotIndex; "" is a free slot. Changed
+  // only through StoreText, which keeps PoolUsed.
+  std::vector<std::string> EntryStore;
+  // Lines 1 to UndatedCount in use (index 0 unused); lines inside the count
+  // may be empty.
+  std::vector<std::string> UndatedList = std::vector<std::string>(kUndatedCapacity + 1);
+  int16_t UndatedCount = 0;
+  // Lines no table could take (the undated list full, or a load stopped
+  // early), in order, each ended by CR LF: written back at every save after
+  // the undated list, so no line of the file is lost.
+  std::string KeptAside;
+
+  int16_t DirtyCount = 0;      // changes since the last load or save; never wraps to 0
+  std::string PendingMessage;  // shown by the next view, then emptied
+  ScheduleDate SelectedDate;   // the entry PlaceLine replaces
+
+  int32_t TextPoolBytes = kTextPoolBytes;  // smaller in tests that fill the pool
+  int32_t PoolUsed = 0;                    // bytes of the texts in the store and the undated list
+};
+
+// The first and last year of the span.
+inline int16_t FirstYear(const Schedule& schedule) {
+  return static_cast<int16_t>(schedule.CurrentYear - schedule.YearsBack);
+}
+inline int16_t LastYear(const Schedule& schedule) {
+  return static_cast<int16_t>(schedule.CurrentYear + schedule.YearsAhead);
+}
+
+// Years back and ahead of a year-span answer: 2 (by the current month), 3, 4;
+// anything else covers this year and next.
+void SetSpan(Schedule& schedule, int span_answer);
+
+// Today from the clock's date; every slot free, the undated list empty.
+void CreateStore(Schedule& schedule, int16_t year, int16_t month, int16_t day);
+
+bool InSpan(const Schedule& schedule, int year);
+
+// Pre: InSpan(year), month 1-12, day 1-31, slot 1-5.
+const std::string& SlotText(const Schedule& schedule, int year, int month, int day, int slot);
+void StoreText(Schedule& schedule, int year, int month, int day, int slot, std::string text);
+
+// Undated line n, 1 to UndatedCount.
+void StoreUndated(Schedule& schedule, int line, std::string text);
+
+// Space available in the text pool: its free bytes less the reserve.
+int32_t SpaceAvailable(const Schedule& schedule);
+
+// One more change since the last save.
+void CountChange(Schedule& schedule);
+
+// Two blanks in columns 6-7: the line belongs to its day and month in every
+// year.
+bool IsYearlyLine(std::string_view line);
+
+// Files one line into the store or the undated list. In kReplace mode the
+// text of SelectedDate leaves its slot first (all copies of an edited
+// yearly entry go), and an empty line is a deletion. day_year is the year
+// of the day being shown, for a yearly line in kDayCommit mode. A line no
+// table can take is kept aside, with the message the table's end calls for.
+void PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year = 0);
+
+}  // namespace qel

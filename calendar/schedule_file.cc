@@ -1,0 +1,166 @@
+#include "calendar/schedule_file.h"
+
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "screenlib/blank_rows.h"
+#include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
+#include "screenlib/prompts.h"
+#include "screenlib/text_cursor.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kProgressEvery = 25;  // the row is refreshed when the counter exceeds it
+constexpr int16_t kLoadRow = 23;
+constexpr int16_t kProgressRow = 25;
+constexpr double kMessageAlarm = 2.0;
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string ProgressText(int32_t entries, int32_t space_available) {
+  return "  Entries: " + UsingNumber(entries, 6) + "    Space available: " + UsingNumber(space_available, 7) + "  ";
+}
+
+// The rest of a file whose load stopped: kept aside as it stands, but for
+// empty lines and a last end marker, which the save writes anew. True when
+// that marker ended the file.
+bool KeepRest(Schedule& schedule, TextReader& reader) {
+  std::string line;
+  bool marker_last = false;
+  while (reader.ReadLine(line) == kDosOk) {
+    if (line.empty()) continue;
+    if (marker_last) {
+      schedule.KeptAside.append(kScheduleEndMarker);
+      schedule.KeptAside.append(kLineEnd);
+    }
+    marker_last = line == kScheduleEndMarker;
+    if (marker_last) continue;
+    schedule.KeptAside.append(line);
+    schedule.KeptAside.append(kLineEnd);
+  }
+  return marker_last;
+}
+
+// The end marker went to the undated list, or, read last when the list was
+// full, was kept aside.
+bool TakeEndMarker(Schedule& schedule, bool marker_read_last) {
+  if (schedule.UndatedCount > 0 && schedule.UndatedList[schedule.UndatedCount] == kScheduleEndMarker) {
+    StoreUndated(schedule, schedule.UndatedCount, "");
+    --schedule.UndatedCount;
+    return true;
+  }
+  const std::string kept_marker = std::string(kScheduleEndMarker) + std::string(kLineEnd);
+  if (!marker_read_last || !schedule.KeptAside.ends_with(kept_marker)) return false;
+  schedule.KeptAside.resize(schedule.KeptAside.size() - kept_marker.size());
+  return true;
+}
+
+void WriteAt(Pc& pc, const ScreenState& state, int16_t row, double color_entry, std::string_view text) {
+  HideCursorAt(pc, row, 1);
+  SelectColor(pc, state, color_entry);
+  pc.video.Write(text);
+}
+
+}  // namespace
+
+std::string UsingNumber(int32_t value, int width) {
+  const bool negative = value < 0;
+  std::string digits = std::to_string(negative ? -static_cast<int64_t>(value) : value);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  if (negative) grouped.insert(0, "-");
+  if (static_cast<int>(grouped.size()) > width) return "%" + grouped;
+  return std::string(static_cast<size_t>(width) - grouped.size(), ' ') + grouped;
+}
+
+void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
+  TextReader reader(std::move(bytes));
+  int32_t entries = 0;
+  int progress_counter = kProgressEvery;
+  int32_t space = SpaceAvailable(schedule);
+  bool marker_read_last = false;
+  bool stopped = false;
+  std::string line;
+  while (!reader.AtEnd() && reader.ReadLine(line) == kDosOk) {
+    if (line.size() > kScheduleLineLength) line.resize(kScheduleLineLength);
+    if (line.empty()) continue;
+    ++entries;
+    PlaceLine(schedule, line, PlaceMode::kLoad);
+    marker_read_last = line == kScheduleEndMarker;
+    if (++progress_counter > kProgressEvery) {
+      progress_counter = 0;
+      space = SpaceAvailable(schedule);
+      if (progress) progress(entries, space);
+    }
+    if (space < kTextPoolReserve) {
+      stopped = true;
+      schedule.PendingMessage = "< QELCLDR.SKD file too big!  Loading not complete! >";
+      marker_read_last = KeepRest(schedule, reader);
+      break;
+    }
+  }
+  if (!TakeEndMarker(schedule, marker_read_last) && !(stopped && marker_read_last)) {
+    schedule.PendingMessage = "< End-Of-File marker '<*>' not found!  File may be incomplete! >";
+  }
+  schedule.DirtyCount = 0;
+}
+
+std::string ScheduleText(const Schedule& schedule) {
+  TextWriter writer;
+  for (int line = 1; line <= schedule.UndatedCount; ++line) writer.Line(schedule.UndatedList[line]);
+  std::string bytes = writer.bytes();
+  bytes += schedule.KeptAside;
+  TextWriter store;
+  for (int year = FirstYear(schedule); year <= LastYear(schedule); ++year) {
+    for (int month = 1; month <= kMonthsPerYear; ++month) {
+      for (int day = 1; day <= kDayPlaces; ++day) {
+        for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+          const std::string& text = SlotText(schedule, year, month, day, slot);
+          if (text.empty()) continue;
+          // A yearly entry is held under every year; the file keeps one.
+          if (IsYearlyLine(text) && year != schedule.CurrentYear) continue;
+          store.Line(text);
+        }
+      }
+    }
+  }
+  store.Line(kScheduleEndMarker);
+  bytes += store.bytes();
+  return bytes;
+}
+
+void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
+  WriteAt(pc, state, kLoadRow, kColorPrompts, "    Please wait!   Loading calendar file!      ");
+  WriteAt(pc, state, kLoadRow + 1, kColorPrompts, Blanks(47));
+  std::string bytes;
+  // A file that cannot be opened or read ends the reading at once.
+  if (pc.dos.ReadWhole(kScheduleFileName, bytes) != kDosOk) bytes.clear();
+  ReadScheduleText(schedule, std::move(bytes), [&](int32_t entries, int32_t space) {
+    WriteAt(pc, state, kProgressRow, kColorPrompts, ProgressText(entries, space));
+  });
+}
+
+int WriteSchedule(const Dos& dos, Schedule& schedule) {
+  const int err = dos.WriteWhole(kScheduleFileName, ScheduleText(schedule));
+  if (err == kDosOk) schedule.DirtyCount = 0;
+  return err;
+}
+
+int SaveSchedule(Pc& pc, ScreenState& state, TimingState& timing, Schedule& schedule) {
+  ClearRows(pc, state, 80, kProgressRow, kProgressRow, kColorPlain);
+  WriteAt(pc, state, kProgressRow, kColorFooter, " Saving Reminder Schedule File:  QELCLDR.SKD ");
+  const int err = WriteSchedule(pc.dos, schedule);
+  if (err != kDosOk) {
+    std::string message = "< QELCLDR.SKD not saved!  The disk is full or cannot be written! >";
+    int16_t width = 80;
+    int16_t upper = 0;
+    FlashMessage(pc, state, timing, width, message, kProgressRow, upper, kMessageAlarm, kColorError);
+  }
+  return err;
+}
+
+}  // namespace qel
