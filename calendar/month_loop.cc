@@ -308,7 +308,7 @@ void BuildStore(CalendarRun& run, int span_answer) {
 
 }  // namespace
 
-CalendarStep RunCalendar(CalendarRun& run, std::string_view command_line) {
+CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line) {
   StartCalendarScreen(run.pc, run.screen, run.pages);
   run.screen.SoundSetting = 2.0;
   DrawStartBanner(run);
@@ -326,10 +326,13 @@ CalendarStep RunCalendar(CalendarRun& run, std::string_view command_line) {
   ShowCursorReminder(run);
   ShowCursor(run);
   MouseSetPosition(run.pc, run.screen, (kHomeHookColumn - 1) * kPixelsPerCell, (kHomeHookRow - 1) * kPixelsPerCell);
-  for (;;) {
-    const CalendarStep step = MonthLoopPass(run);
-    if (step != CalendarStep::kMonthLoop) return step;
-  }
+  return CalendarStep::kMonthLoop;
+}
+
+CalendarStep RunCalendar(CalendarRun& run, std::string_view command_line) {
+  CalendarStep step = StartCalendar(run, command_line);
+  while (step == CalendarStep::kMonthLoop) step = MonthLoopPass(run);
+  return step;
 }
 
 CalendarStep MonthLoopPass(CalendarRun& run) {

@@ -21,6 +21,11 @@ enum class CalendarStep {
 // to the closing question with nothing in the undated list.
 CalendarStep RunCalendar(CalendarRun& run, std::string_view command_line);
 
+// The start-up: screen, banner, span, store, load, the first drawing.
+// kMonthLoop with the month display up; after Esc at the span question, the
+// closing question's answer.
+CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line);
+
 // One pass of the month display loop: the pending message, the footer, a
 // key or click waited for and acted on.
 CalendarStep MonthLoopPass(CalendarRun& run);

@@ -1,0 +1,352 @@
+// The calendar's month display on the scripted console: the boxes and their
+// colours, today and the reminder marks, the cursor's places, paging within
+// the span, the mouse hooks, the centre-screen reminder, the closing
+// question and a save that fails.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar_run.h"
+#include "calendar/month_loop.h"
+#include "calendar/reminder_line.h"
+#include "calendar/schedule.h"
+#include "platform/scripted_console.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_machine.h"
+
+namespace qel {
+namespace {
+
+constexpr int64_t kSecond = 1'000'000;
+
+// EGA default attributes of the colour entries.
+constexpr uint8_t kMenuAttr = 0x1B;       // 1 Menu displays: light cyan on blue
+constexpr uint8_t kHighlightAttr = 0x1E;  // 7 Highlight color: yellow on blue
+constexpr uint8_t kTodayMarkedAttr = 0x4E;  // Error displays' red under the highlight's yellow
+constexpr uint8_t kTodayPlainAttr = 0x40;   // ... under black
+constexpr uint8_t kFooterAttr = 0x60;       // 6 Footer prompts: black on brown
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// The calendar started with a span argument on 20 December 2026 (a
+// Sunday); view start November 2026, so December is the upper middle box
+// and today sits at row 10, columns 31-32.
+struct CalendarRig {
+  explicit CalendarRig(const std::string& schedule = "", bool mouse = false) {
+    if (!schedule.empty()) testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", schedule);
+    if (mouse) m.pc.mouse.set_installed(true);
+  }
+
+  CalendarStep Start(const std::string& command_line = "3") { return StartCalendar(run, command_line); }
+
+  // One key a second apart, each through one pass of the month loop: the
+  // loop keeps only the last key of those waiting.
+  CalendarStep Press(const std::string& name) {
+    m.console.Key(name, kSecond);
+    return MonthLoopPass(run);
+  }
+  CalendarStep ClickAt(int row, int column) {
+    m.console.Click(row, column, kMouseLeft, kSecond);
+    return MonthLoopPass(run);
+  }
+
+  std::string Text(int row, int column, int length) const { return PageText(m.pc.video, 0, row, column, length); }
+  uint8_t Attr(int row, int column) const { return PageAttr(m.pc.video, 0, row, column); }
+  std::string File() const { return testing_support::ReadHostFile(m.drive.root() / "QELCLDR.SKD"); }
+  void PlaceCursor(int row, int column) {
+    run.month.CursorRow = static_cast<int16_t>(row);
+    run.month.CursorColumn = static_cast<int16_t>(column);
+  }
+
+  testing_support::TestMachine m;
+  CalendarRun run{m.pc};
+};
+
+TEST(MonthDisplay, SixBoxesWithTodayAndRemindersMarked) {
+  CalendarRig rig(CrLf({"20DEC26  Meet Bob", "24DEC26  Eve", "25DEC  Christmas", "<*>"}));
+  ASSERT_EQ(rig.Start(), CalendarStep::kMonthLoop);
+
+  EXPECT_EQ(rig.Text(4, 1, 24), " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB ");
+  EXPECT_EQ(rig.Text(5, 1, 24), " \xBA November      2026 \xBA ");
+  EXPECT_EQ(rig.Text(5, 29, 24), " \xBA December      2026 \xBA ");
+  EXPECT_EQ(rig.Text(16, 57, 24), " \xBA April         2027 \xBA ");
+  EXPECT_EQ(rig.Text(6, 29, 24), " \xC7S\xC4\xC2M\xC4\xC2T\xC4\xC2W\xC4\xC2T\xC4\xC2" "F\xC4\xC2S\xC4\xB6 ");
+  // 1 December 2026 is a Tuesday; 1 November a Sunday.
+  EXPECT_EQ(rig.Text(7, 29, 24), " \xBA  \xB3  \xB3 1\xB3 2\xB3 3\xB3 4\xB3 5\xBA ");
+  EXPECT_EQ(rig.Text(7, 1, 24), " \xBA 1\xB3 2\xB3 3\xB3 4\xB3 5\xB3 6\xB3 7\xBA ");
+  EXPECT_EQ(rig.Text(11, 29, 24), " \xBA" "27\xB3" "28\xB3" "29\xB3" "30\xB3" "31\xB3  \xB3  \xBA ");
+
+  EXPECT_EQ(rig.Attr(4, 30), kHighlightAttr) << "the current month's frame";
+  EXPECT_EQ(rig.Attr(4, 2), kMenuAttr);
+  EXPECT_EQ(rig.Attr(5, 32), kHighlightAttr) << "every month's name";
+  EXPECT_EQ(rig.Attr(10, 31), kTodayMarkedAttr);
+  EXPECT_EQ(rig.Attr(10, 43), kHighlightAttr) << "24 December has a reminder";
+  EXPECT_EQ(rig.Attr(10, 46), kHighlightAttr) << "the yearly 25 December";
+  EXPECT_EQ(rig.Attr(10, 34), kMenuAttr) << "21 December has none";
+  EXPECT_EQ(rig.Attr(10, 6), kMenuAttr) << "22 November";
+
+  EXPECT_EQ(rig.m.pc.video.cursor_row(), 10);
+  EXPECT_EQ(rig.m.pc.video.cursor_col(), 32);
+  // 17 characters from (80 - 17) / 2 = 31.5, taken to the even 32.
+  EXPECT_EQ(rig.Text(14, 1, 80), std::string(31, ' ') + " 20DEC26  Meet Bob " + std::string(30, ' '));
+  EXPECT_EQ(rig.Attr(14, 32), kFooterAttr);
+}
+
+TEST(MonthDisplay, TodayWithoutReminderIsBlackOnTheErrorBackground) {
+  CalendarRig rig(CrLf({"<*>"}));
+  rig.Start();
+  EXPECT_EQ(rig.Attr(10, 32), kTodayPlainAttr);
+  EXPECT_EQ(rig.Text(14, 1, 80), std::string(80, ' '));
+  // Home brings the cursor back to today from anywhere.
+  rig.Press("PgDn");
+  rig.Press("Down");
+  rig.Press("Home");
+  EXPECT_EQ(rig.run.month.ViewMonth, 11);
+  EXPECT_EQ(rig.run.month.CursorRow, 10);
+  EXPECT_EQ(rig.run.month.CursorColumn, 32);
+}
+
+TEST(MonthDisplay, CursorKeysKeepToDateCells) {
+  struct Case {
+    int row, column;
+    const char* key;
+    int want_row, want_column;
+  };
+  const Case cases[] = {
+      {12, 4, "Down", 18, 4},  {18, 4, "Up", 12, 4},     {7, 4, "Up", 7, 4},        {23, 4, "Down", 23, 4},
+      {8, 22, "Right", 8, 32}, {8, 32, "Left", 8, 22},   {8, 50, "Right", 8, 60},   {8, 60, "Left", 8, 50},
+      {8, 4, "Left", 8, 4},    {8, 78, "Right", 8, 78},  {9, 35, "Right", 9, 38},   {20, 41, "Up", 19, 41},
+  };
+  for (const Case& c : cases) {
+    CalendarRig rig(CrLf({"<*>"}));
+    rig.Start();
+    rig.PlaceCursor(c.row, c.column);
+    rig.Press(c.key);
+    EXPECT_EQ(rig.run.month.CursorRow, c.want_row) << c.key << " from " << c.row << "," << c.column;
+    EXPECT_EQ(rig.run.month.CursorColumn, c.want_column) << c.key << " from " << c.row << "," << c.column;
+  }
+}
+
+TEST(MonthDisplay, PagingStaysWithinTheSpan) {
+  struct Case {
+    const char* span;
+    std::vector<const char*> keys;
+    int want_month, want_year;
+  };
+  const Case cases[] = {
+      {"3", {"Ctrl-PgDn"}, 7, 2027},              // November 2027 would show 2028
+      {"3", {"Ctrl-PgUp", "Ctrl-PgUp"}, 1, 2025},  // held at January of the first year
+      {"3", {"Ctrl-PgDn", "PgDn", "PgDn"}, 7, 2027},
+      {"3", {"PgUp"}, 10, 2026},
+      {"3", {"Ctrl-PgUp", "PgUp", "PgUp", "PgUp"}, 8, 2025},
+      {"4", {"Ctrl-PgDn", "Ctrl-PgDn", "PgDn"}, 7, 2028},
+      {"", {}, 11, 2026},  // Enter at the question: this year and next
+  };
+  for (const Case& c : cases) {
+    CalendarRig rig(CrLf({"<*>"}));
+    if (std::string(c.span).empty()) rig.m.console.Key("Enter", kSecond);
+    rig.Start(c.span);
+    for (const char* key : c.keys) rig.Press(key);
+    EXPECT_EQ(rig.run.month.ViewMonth, c.want_month) << "span " << c.span << ", " << c.keys.size() << " keys";
+    EXPECT_EQ(rig.run.month.ViewYear, c.want_year) << "span " << c.span << ", " << c.keys.size() << " keys";
+  }
+}
+
+TEST(MonthDisplay, TwoYearSpanFollowsTheMonth) {
+  // In December a span of 2 is this year and next, so January 2026 is out.
+  CalendarRig rig(CrLf({"<*>"}));
+  rig.Start("2");
+  rig.Press("Ctrl-PgUp");
+  EXPECT_EQ(rig.run.month.ViewYear, 2026);
+  EXPECT_EQ(rig.run.month.ViewMonth, 1);
+  EXPECT_EQ(rig.run.schedule.YearsBack, 0);
+  EXPECT_EQ(rig.run.schedule.YearsAhead, 1);
+}
+
+TEST(MonthDisplay, ClicksOnHooksAndCells) {
+  struct Case {
+    int row, column;
+    int want_month, want_year;  // view start after the click
+    int want_row, want_column;  // cursor after it
+  };
+  const Case cases[] = {
+      {24, 80, 12, 2026, 10, 32},  // Page Down; the cursor stays
+      {4, 1, 10, 2026, 10, 32},    // Page Up
+      {15, 1, 11, 2025, 10, 32},   // Ctrl-Page Up
+      {15, 80, 7, 2027, 10, 32},   // Ctrl-Page Down, held at July of the last year
+      {14, 40, 11, 2026, 18, 41},  // row 14 is between the bands
+      {8, 25, 11, 2026, 8, 32},    // the gap between the boxes
+      {8, 5, 11, 2026, 8, 4},
+      {8, 57, 11, 2026, 8, 60},
+      {2, 70, 11, 2026, 7, 69},  // the banner
+  };
+  for (const Case& c : cases) {
+    CalendarRig rig(CrLf({"<*>"}), true);
+    rig.Start();
+    rig.ClickAt(c.row, c.column);
+    EXPECT_EQ(rig.run.month.ViewMonth, c.want_month) << "click at " << c.row << "," << c.column;
+    EXPECT_EQ(rig.run.month.ViewYear, c.want_year) << "click at " << c.row << "," << c.column;
+    EXPECT_EQ(rig.run.month.CursorRow, c.want_row) << "click at " << c.row << "," << c.column;
+    EXPECT_EQ(rig.run.month.CursorColumn, c.want_column) << "click at " << c.row << "," << c.column;
+  }
+}
+
+TEST(MonthDisplay, MouseHooksAreDrawnOnlyWithAMouse) {
+  CalendarRig with_mouse(CrLf({"<*>"}), true);
+  with_mouse.Start();
+  for (const auto& [row, column] : std::vector<std::pair<int, int>>{{4, 1}, {4, 29}, {15, 1}, {15, 80}, {24, 80}}) {
+    EXPECT_EQ(with_mouse.Text(row, column, 1), "\xB0") << row << "," << column;
+  }
+  CalendarRig without(CrLf({"<*>"}));
+  without.Start();
+  EXPECT_EQ(without.Text(24, 80, 1), " ");
+}
+
+TEST(MonthDisplay, BlankCellClickThenDateKeyIsNotUsable) {
+  CalendarRig rig(CrLf({"<*>"}), true);
+  rig.Start();
+  rig.ClickAt(7, 32);  // before 1 December
+  EXPECT_EQ(rig.run.month.CursorRow, 7);
+  EXPECT_EQ(rig.run.month.CursorColumn, 32);
+  rig.Press("d");
+  EXPECT_EQ(rig.run.schedule.PendingMessage, " < Not usable date! > ");
+}
+
+TEST(MonthDisplay, FooterClickWorksAsItsKey) {
+  CalendarRig rig(CrLf({"<*>"}), true);
+  rig.Start();
+  rig.PlaceCursor(7, 32);  // no date
+  rig.ClickAt(25, 56);     // the R of the footer
+  EXPECT_EQ(rig.run.schedule.PendingMessage, " < Not usable date! > ");
+  rig.run.schedule.PendingMessage.clear();
+  rig.ClickAt(25, 80);
+  EXPECT_EQ(rig.run.schedule.PendingMessage, " < Use \xB0 for paging > ");
+}
+
+TEST(CentreReminder, FillsOrCentresRow14) {
+  CalendarRig rig(CrLf({"<*>"}));
+  rig.Start();
+  const std::string longest = "21DEC26  " + std::string(69, 'x');
+  ASSERT_EQ(longest.size(), 78u);
+  StoreText(rig.run.schedule, 2026, 12, 21, 1, longest);
+  rig.PlaceCursor(10, 35);
+  ShowCursorReminder(rig.run);
+  EXPECT_EQ(rig.Text(14, 1, 80), " " + longest + " ");
+  EXPECT_EQ(rig.Attr(14, 1), kFooterAttr);
+  EXPECT_EQ(rig.Attr(14, 80), kFooterAttr);
+}
+
+TEST(CentreReminder, RCreatesAReminderWithItsDatePrefix) {
+  CalendarRig rig(CrLf({"<*>"}));
+  rig.Start();
+  rig.PlaceCursor(10, 38);  // 22 December
+  rig.m.console.Key("R", kSecond);
+  rig.m.console.Type("Lunch", 2 * kSecond);
+  rig.m.console.Key("Enter", 3 * kSecond);
+  MonthLoopPass(rig.run);
+  EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 22, 1), "22DEC26  Lunch");
+  EXPECT_NE(rig.run.schedule.DirtyCount, 0);
+  EXPECT_EQ(rig.Attr(10, 38), kHighlightAttr);
+  EXPECT_EQ(rig.Text(14, 1, 80), std::string(32, ' ') + " 22DEC26  Lunch " + std::string(32, ' '));
+
+  rig.Press("S");
+  EXPECT_EQ(rig.File(), "22DEC26  Lunch\r\n<*>\r\n");
+  EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
+}
+
+TEST(CentreReminder, EmptyingSlot1LeavesSlot2Unmarked) {
+  CalendarRig rig(CrLf({"23DEC26  First", "23DEC26  Second", "<*>"}));
+  rig.Start();
+  rig.PlaceCursor(10, 41);  // 23 December
+  rig.m.console.Key("Tab", kSecond);
+  rig.m.console.Key("Home", 2 * kSecond);
+  rig.m.console.Key("Ctrl-End", 3 * kSecond);
+  rig.m.console.Key("Enter", 4 * kSecond);
+  MonthLoopPass(rig.run);
+  EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 23, 1), "");
+  EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 23, 2), "23DEC26  Second");
+  EXPECT_EQ(rig.Attr(10, 41), kMenuAttr);
+  EXPECT_EQ(rig.Text(14, 1, 80), std::string(80, ' '));
+}
+
+TEST(CentreReminder, EscChangesNothing) {
+  CalendarRig rig(CrLf({"20DEC26  Meet Bob", "<*>"}));
+  rig.Start();
+  rig.m.console.Key("r", kSecond);
+  rig.m.console.Type("zzz", 2 * kSecond);
+  rig.m.console.Key("Esc", 3 * kSecond);
+  MonthLoopPass(rig.run);
+  EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 20, 1), "20DEC26  Meet Bob");
+  EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
+}
+
+TEST(EndOfProgram, EscAtTheSpanQuestionThenNStartsAgain) {
+  CalendarRig rig;
+  rig.m.console.Key("Esc", kSecond);
+  rig.m.console.Key("n", 2 * kSecond);
+  EXPECT_EQ(RunCalendar(rig.run, ""), CalendarStep::kRestart);
+  CalendarRig again;
+  again.m.console.Key("Esc", kSecond);
+  again.m.console.Key("y", 2 * kSecond);
+  EXPECT_EQ(RunCalendar(again.run, ""), CalendarStep::kEnd);
+}
+
+TEST(EndOfProgram, SavesChangesThenAsks) {
+  CalendarRig rig(CrLf({"a note", "<*>"}));
+  rig.Start();
+  rig.PlaceCursor(10, 38);
+  rig.m.console.Key("r", kSecond);
+  rig.m.console.Type("Tea", 2 * kSecond);
+  rig.m.console.Key("Enter", 3 * kSecond);
+  MonthLoopPass(rig.run);
+  // N with notes in the undated list goes back to the month display.
+  rig.m.console.Key("Esc", kSecond);
+  rig.m.console.Key("n", 2 * kSecond);
+  EXPECT_EQ(MonthLoopPass(rig.run), CalendarStep::kMonthLoop);
+  EXPECT_EQ(rig.File(), "a note\r\n22DEC26  Tea\r\n<*>\r\n");
+  rig.m.console.Key("Esc", kSecond);
+  rig.m.console.Key("y", 2 * kSecond);
+  EXPECT_EQ(MonthLoopPass(rig.run), CalendarStep::kEnd);
+}
+
+TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
+  CalendarRig rig(CrLf({"20DEC26  Meet Bob", "<*>"}));
+  rig.Start();
+  rig.m.console.Key("r", kSecond);
+  rig.m.console.Key("End", 2 * kSecond);
+  rig.m.console.Type("!", 3 * kSecond);
+  rig.m.console.Key("Enter", 4 * kSecond);
+  MonthLoopPass(rig.run);
+  // A directory where the file's temporary copy would go cannot be
+  // replaced: the save fails whatever the user's rights.
+  const std::filesystem::path file = rig.m.drive.root() / "QELCLDR.SKD";
+  const std::string before = rig.File();
+  std::filesystem::rename(file, rig.m.drive.root() / "kept.skd");
+  std::filesystem::create_directory(file);
+  rig.Press("s");
+  EXPECT_NE(rig.run.schedule.DirtyCount, 0);
+  EXPECT_NE(PageText(rig.m.pc.video, 0, 25, 1, 80).find("not saved"), std::string::npos);
+  std::filesystem::remove(file);
+  std::filesystem::rename(rig.m.drive.root() / "kept.skd", file);
+  EXPECT_EQ(rig.File(), before);
+  rig.Press("s");
+  EXPECT_EQ(rig.File(), "20DEC26  Meet Bob!\r\n<*>\r\n");
+}
+
+TEST(StartUp, LoadMessagesAndRowsOfTheLoad) {
+  CalendarRig rig(CrLf({"no marker here"}));
+  rig.Start();
+  EXPECT_EQ(rig.run.schedule.PendingMessage, "< End-Of-File marker '<*>' not found!  File may be incomplete! >");
+  EXPECT_EQ(rig.run.schedule.UndatedCount, 1);
+  EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
+}
+
+}  // namespace
+}  // namespace qel
