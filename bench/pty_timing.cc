@@ -1,7 +1,8 @@
 // Whole-process timing on a bare pseudo-terminal of 80x25: starts a program,
 // answers cursor position queries as a terminal would, and reports when the
 // program's output went quiet: the last byte of its first complete frame.
-// With --key it then types the key and times the next frame the same way.
+// With --key it then types the key and times the next frame the same way,
+// counting the bytes that frame took.
 //
 //   pty_timing [--runs N] [--quiet-ms Q] [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...
 //
@@ -32,7 +33,7 @@ double MillisBetween(Clock::time_point a, Clock::time_point b) {
 
 // Reads until the output has been quiet for quiet_ms; returns the time of
 // the last byte, or of the end of a program that wrote nothing.
-Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, bool& ended) {
+Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, bool& ended, size_t& bytes) {
   Clock::time_point last = start;
   bool any = false;
   std::string tail;
@@ -51,6 +52,7 @@ Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, 
     }
     last = Clock::now();
     any = true;
+    bytes += static_cast<size_t>(n);
     tail.append(buf, static_cast<size_t>(n));
     // A terminal answers "where is the cursor?"; say row 1 column 1.
     for (size_t at; (at = tail.find("\x1b[6n")) != std::string::npos;) {
@@ -65,6 +67,7 @@ Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, 
 struct Run {
   double first_frame_ms = 0;
   double key_frame_ms = 0;
+  double key_frame_bytes = 0;
 };
 
 Run TimeOnce(char** argv, const std::string& key, int quiet_ms, const char* cwd) {
@@ -85,13 +88,16 @@ Run TimeOnce(char** argv, const std::string& key, int quiet_ms, const char* cwd)
   }
   Run run;
   bool ended = false;
-  const Clock::time_point first = ReadUntilQuiet(fd, quiet_ms, start, ended);
+  size_t first_bytes = 0;
+  const Clock::time_point first = ReadUntilQuiet(fd, quiet_ms, start, ended, first_bytes);
   run.first_frame_ms = MillisBetween(start, first);
   if (!key.empty() && !ended) {
     const Clock::time_point typed = Clock::now();
     if (write(fd, key.data(), key.size()) > 0) {
-      const Clock::time_point next = ReadUntilQuiet(fd, quiet_ms, typed, ended);
+      size_t key_bytes = 0;
+      const Clock::time_point next = ReadUntilQuiet(fd, quiet_ms, typed, ended, key_bytes);
       run.key_frame_ms = MillisBetween(typed, next);
+      run.key_frame_bytes = static_cast<double>(key_bytes);
     }
   }
   kill(pid, SIGTERM);
@@ -100,10 +106,10 @@ Run TimeOnce(char** argv, const std::string& key, int quiet_ms, const char* cwd)
   return run;
 }
 
-void Report(const char* what, std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  std::printf("%s: median %.2f ms (min %.2f, max %.2f, %zu runs)\n", what, ms[ms.size() / 2],
-              ms.front(), ms.back(), ms.size());
+void Report(const char* what, std::vector<double> values, const char* unit = "ms") {
+  std::sort(values.begin(), values.end());
+  std::printf("%s: median %.2f %s (min %.2f, max %.2f, %zu runs)\n", what, values[values.size() / 2], unit,
+              values.front(), values.back(), values.size());
 }
 
 }  // namespace
@@ -124,13 +130,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pty_timing [--runs N] [--quiet-ms Q] [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...\n");
     return 2;
   }
-  std::vector<double> first, after_key;
+  std::vector<double> first, after_key, key_bytes;
   for (int r = 0; r < runs; ++r) {
     const Run run = TimeOnce(argv + i + 1, key, quiet_ms, cwd);
     first.push_back(run.first_frame_ms);
     if (!key.empty()) after_key.push_back(run.key_frame_ms);
+    if (!key.empty()) key_bytes.push_back(run.key_frame_bytes);
   }
   Report("start to last byte of the first frame", first);
-  if (!key.empty()) Report("key to last byte of the next frame", after_key);
+  if (!key.empty()) {
+    Report("key to last byte of the next frame", after_key);
+    Report("bytes of that frame", key_bytes, "bytes");
+  }
   return 0;
 }

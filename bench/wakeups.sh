@@ -7,9 +7,10 @@
 # benchmark (key_latency_bench) when it is built.
 # Goals: at most about 20 wakeups a second, under 0.2% of one core, a key
 # shown within a millisecond.
-# Usage: bench/wakeups.sh [BUILD_BIN_DIR] [SECONDS] [menu]
+# Usage: bench/wakeups.sh [BUILD_BIN_DIR] [SECONDS] [menu|calendar]
 # With "menu", the program waiting is qelmenu in its key loop on a menu
-# directory made from data/.
+# directory made from data/; with "calendar", qelcldr in its month display
+# on a small schedule.
 set -euo pipefail
 bin=${1:-$(dirname "$0")/../build/bin}
 bin=$(cd "$bin" && pwd)
@@ -18,8 +19,13 @@ socket="qel_$$_wakeups"
 tm() { tmux -L "$socket" "$@"; }
 trap 'tm kill-server 2>/dev/null || true' EXIT
 
-program=qelkeys ready="Keys and clicks"
-if [ "${3:-}" = menu ]; then
+program=qelkeys ready="Keys and clicks" args=()
+if [ "${3:-}" = calendar ]; then
+  menu_dir=$(mktemp -d)
+  trap 'tm kill-server 2>/dev/null || true; rm -rf "$menu_dir"' EXIT
+  printf '20DEC26  A reminder\r\n<*>\r\n' >"$menu_dir/QELCLDR.SKD"
+  program=qelcldr ready="Locate date" args=(3)
+elif [ "${3:-}" = menu ]; then
   repo=$(cd "$(dirname "$0")/.." && pwd)
   menu_dir=$(mktemp -d)
   trap 'tm kill-server 2>/dev/null || true; rm -rf "$menu_dir"' EXIT
@@ -29,7 +35,7 @@ if [ "${3:-}" = menu ]; then
     's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e' "$menu_dir/QELMENU.SEL"
   program=qelmenu ready="Press the <KEY>"
 fi
-tm -f /dev/null new-session -d -s idle -x 80 -y 25 -c "${menu_dir:-$PWD}" env QEL_SOUND=off QEL_CLOCK= "$bin/$program"
+tm -f /dev/null new-session -d -s idle -x 80 -y 25 -c "${menu_dir:-$PWD}" env QEL_SOUND=off QEL_CLOCK= "$bin/$program" "${args[@]}"
 pid=$(tm display -p -t idle '#{pane_pid}')
 for _ in $(seq 100); do
   tm capture-pane -p -t idle | grep -q "$ready" && break

@@ -191,7 +191,8 @@ void PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_
     return;
   }
   if (PlaceOnDay(schedule, line, year, date.month, date.day)) return;
-  schedule.PendingMessage = "< " + std::string(Columns(line, 1, 8)) + "has entries in Notes! >";
+  // Built in place: a load may set it for thousands of lines.
+  schedule.PendingMessage.assign("< ").append(Columns(line, 1, 8)).append("has entries in Notes! >");
   PlaceUndated(schedule, line);
 }
 

@@ -64,8 +64,10 @@ int TextReader::ReadItem(std::string& item) {
 
 int TextReader::ReadLine(std::string& line) {
   if (AtEnd()) return kDosInputPastEnd;
-  size_t end = bytes_.find_first_of("\r\n", pos_);
-  if (end == std::string::npos) end = bytes_.size();
+  // A plain scan: find_first_of tries each byte against the set in turn,
+  // which made whole-file loads slow.
+  size_t end = pos_;
+  while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
   line.assign(bytes_, pos_, end - pos_);
   pos_ = end;
   SkipLineEnd();
