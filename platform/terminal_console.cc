@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/descriptor_io.h"
 
@@ -99,6 +98,7 @@ void TerminalConsole::Present(const Video& video, const Mouse& mouse) {
 void TerminalConsole::Rest(Clock& clock, int64_t max_micros) {
   max_micros = std::max<int64_t>(max_micros, 0);
   if (clock.IsVirtual()) {
+    EndIfNoted();
     SendHeldIfDue();
     Wait(std::min(max_micros, kVirtualRestMicros));
     clock.Sleep(max_micros);
@@ -107,6 +107,7 @@ void TerminalConsole::Rest(Clock& clock, int64_t max_micros) {
   }
   const int64_t end = now_micros_() + max_micros;
   for (;;) {
+    EndIfNoted();
     SendHeldIfDue();
     const int64_t now = now_micros_();
     if (now >= end) return;
@@ -129,7 +130,13 @@ void TerminalConsole::Reclaim() {
   Send();
 }
 
+void TerminalConsole::SetEndHook(std::function<void()> hook) {
+  end_hook_ = std::move(hook);
+  session_->DeferEnding();
+}
+
 void TerminalConsole::TakeSignals() {
+  EndIfNoted();
   const SessionSignals seen = session_->TakeSignals();
   if ((!seen.resized && !seen.resumed) || session_->released()) return;
   output_.Forget();
@@ -163,28 +170,45 @@ void TerminalConsole::Send() {
 }
 
 void TerminalConsole::Write(const std::string& bytes) {
+  if (terminal_gone_) return;
   if (!WriteAll(session_->out_fd(), bytes)) HangUp();
 }
 
 bool TerminalConsole::Wait(int64_t micros) {
-  pollfd fds[2] = {{session_->in_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
+  // A terminal gone is left out (fd -1), or its hang-up would wake every poll.
+  pollfd fds[2] = {{terminal_gone_ ? -1 : session_->in_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
   const timespec timeout = PollTimeoutOf(micros);
   const int ready = ppoll(fds, 2, &timeout, nullptr);
   if (ready <= 0) return false;  // the time is up, or a signal came: its byte is in the pipe
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    HangUp();
+    return false;
+  }
   if (fds[1].revents & POLLIN) TakeSignals();
   return (fds[0].revents & POLLIN) != 0;
 }
 
 void TerminalConsole::HangUp() {
-  session_.reset();
-  signal(SIGHUP, SIG_DFL);
-  sigset_t hup;
-  sigemptyset(&hup);
-  sigaddset(&hup, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &hup, nullptr);
-  raise(SIGHUP);
-  std::_Exit(128 + SIGHUP);
+  if (ending_) {
+    terminal_gone_ = true;
+    return;
+  }
+  End(SIGHUP);
+}
+
+void TerminalConsole::EndIfNoted() {
+  if (ending_) return;
+  const int signal_number = session_->ending_signal();
+  if (signal_number != 0) End(signal_number);
+}
+
+void TerminalConsole::End(int signal_number) {
+  ending_ = true;
+  if (end_hook_) {
+    signal_number = session_->NoteEnding(signal_number);  // the grace timer is armed
+    end_hook_();
+  }
+  session_->EndBySignal(signal_number);
 }
 
 }  // namespace qel

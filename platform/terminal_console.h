@@ -6,6 +6,7 @@
 // the input. It is also the terminal's hand-over for children and exec.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,18 @@ class TerminalConsole final : public Console, public TerminalHandover {
   void Release() override;
   void Reclaim() override;
 
+  // What the program does before SIGHUP, SIGTERM or the terminal's hang-up
+  // ends it: save its work. From the first call on, those signals are only
+  // noted in their handlers. The hook runs once, at the program's next Pump,
+  // Present or Rest, never inside a signal handler; then the program ends as
+  // the signal would have ended it, the terminal restored first. The hook
+  // may draw, present and write files; it should not wait for keys, which
+  // may never come. A program not ended kEndGraceSeconds after the signal
+  // (its hook still running, or no poll come) is ended all the same.
+  // Without a hook those signals end the program at once. A later call
+  // replaces the hook.
+  void SetEndHook(std::function<void()> hook);
+
  private:
   TerminalConsole(std::unique_ptr<TerminalSession> session, MonotonicMicros now_micros);
 
@@ -62,7 +75,12 @@ class TerminalConsole final : public Console, public TerminalHandover {
   // Sleeps until input, a signal or `micros` have passed; true on input.
   bool Wait(int64_t micros);
   // The terminal is gone: the program ends as its SIGHUP would end it.
-  [[noreturn]] void HangUp();
+  // While the end hook runs, only noted: the hook goes on without a terminal.
+  void HangUp();
+  // A signal's end noted by the session is carried out now.
+  void EndIfNoted();
+  // The end hook, then the end signal_number makes.
+  [[noreturn]] void End(int signal_number);
 
   std::unique_ptr<TerminalSession> session_;
   MonotonicMicros now_micros_;
@@ -76,6 +94,9 @@ class TerminalConsole final : public Console, public TerminalHandover {
   std::optional<int64_t> last_frame_micros_;
   bool room_asked_ = false;             // the terminal shows the room request instead
   std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete
+  std::function<void()> end_hook_;
+  bool ending_ = false;         // the end hook runs: nothing starts it again
+  bool terminal_gone_ = false;  // it hung up while the end hook ran: nothing more goes to it
 };
 
 }  // namespace qel

@@ -34,6 +34,11 @@ constexpr int kHandledCount = kEndingSignals.size() + kCrashSignals.size() + 3; 
 
 constexpr char kResizedByte = 'W';
 constexpr char kResumedByte = 'C';
+constexpr char kEndingByte = 'E';
+
+// Once the grace is over, the leave bytes get this long before the end
+// comes without them: a terminal that takes no bytes cannot hold it up.
+constexpr unsigned kLeaveGraceSeconds = 1;
 
 // Everything the handlers use, set up before they are installed and left
 // alone while they are.
@@ -51,6 +56,8 @@ struct SessionState {
   std::array<int, kHandledCount> signals{};
   std::array<struct sigaction, kHandledCount> previous{};
   int handled = 0;
+  bool ending_deferred = false;      // SIGHUP and SIGTERM only noted, SIGALRM the grace timer
+  struct sigaction previous_alarm {};  // while ending_deferred
 };
 
 SessionState g_session;
@@ -60,6 +67,10 @@ volatile sig_atomic_t g_held = 0;
 // 1 when a handler has put news in the pipe: an idle poll of the keyboard
 // need not read the pipe to find it empty.
 volatile sig_atomic_t g_news = 0;
+// The SIGHUP or SIGTERM noted while the ending is deferred; 0 before one came.
+volatile sig_atomic_t g_end_signal = 0;
+// 1 once the grace timer has fired: its second firing ends without the leave bytes.
+volatile sig_atomic_t g_grace_over = 0;
 // The stack crash handlers run on.
 std::array<char, 64 * 1024> g_crash_stack;
 
@@ -106,6 +117,44 @@ void Notify(char what) {
 void OnEndingSignal(int signal_number) {
   LeaveNow();
   raise(signal_number);
+}
+
+// Async-signal-safe: the signal's default action, taken now.
+[[noreturn]] void EndByDefault(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);  // a signal whose default is not to end
+}
+
+// The program is told at its next poll; the grace timer ends it if that
+// poll never comes or what it runs there does not return.
+void OnEndNoted(int signal_number) {
+  if (g_end_signal != 0) return;  // the end is under way already
+  const int saved_errno = errno;
+  g_end_signal = signal_number;
+  alarm(kEndGraceSeconds);
+  errno = saved_errno;
+  Notify(kEndingByte);
+}
+
+// The grace is over: the end made at once when the ending is not deferred.
+// Installed with SA_NODEFER, so that a second firing cuts a leave that hangs.
+void OnEndGraceOver(int) {
+  const int signal_number = g_end_signal;
+  if (signal_number == 0) return;  // an alarm of someone else's: nothing is ending
+  if (!g_grace_over) {
+    g_grace_over = 1;
+    alarm(kLeaveGraceSeconds);
+    LeaveNow();
+  }
+  EndByDefault(signal_number);
 }
 
 void OnResize(int) { Notify(kResizedByte); }
@@ -157,10 +206,7 @@ class SignalsHeldBack {
   sigset_t old_;
 };
 
-void Install(int signal_number, void (*handler)(int), int flags, bool keep_ignored) {
-  struct sigaction previous {};
-  sigaction(signal_number, nullptr, &previous);
-  if (keep_ignored && previous.sa_handler == SIG_IGN) return;
+struct sigaction ActionOf(void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
@@ -169,6 +215,14 @@ void Install(int signal_number, void (*handler)(int), int flags, bool keep_ignor
   for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
   sigaddset(&action.sa_mask, SIGTSTP);
   sigaddset(&action.sa_mask, SIGWINCH);
+  return action;
+}
+
+void Install(int signal_number, void (*handler)(int), int flags, bool keep_ignored) {
+  struct sigaction previous {};
+  sigaction(signal_number, nullptr, &previous);
+  if (keep_ignored && previous.sa_handler == SIG_IGN) return;
+  const struct sigaction action = ActionOf(handler, flags);
   sigaction(signal_number, &action, nullptr);
   g_session.signals[g_session.handled] = signal_number;
   g_session.previous[g_session.handled] = previous;
@@ -194,6 +248,13 @@ void InstallHandlers() {
 void RemoveHandlers() {
   for (int i = 0; i < g_session.handled; ++i) sigaction(g_session.signals[i], &g_session.previous[i], nullptr);
   g_session.handled = 0;
+  if (g_session.ending_deferred) {
+    alarm(0);
+    sigaction(SIGALRM, &g_session.previous_alarm, nullptr);
+    g_session.ending_deferred = false;
+  }
+  g_end_signal = 0;
+  g_grace_over = 0;
 }
 
 // exit() from anywhere in the program leaves a sane terminal too.
@@ -331,6 +392,40 @@ SessionSignals TerminalSession::TakeSignals() {
     }
   }
   return seen;
+}
+
+void TerminalSession::DeferEnding() {
+  const SignalsHeldBack held_back;
+  if (g_session.ending_deferred) return;
+  const struct sigaction grace = ActionOf(OnEndGraceOver, SA_NODEFER);
+  sigaction(SIGALRM, &grace, &g_session.previous_alarm);
+  // Returns to the program, which may be in a blocking call: SA_RESTART.
+  const struct sigaction noted = ActionOf(OnEndNoted, SA_RESTART);
+  for (int i = 0; i < g_session.handled; ++i) {
+    const int s = g_session.signals[i];
+    if (s == SIGHUP || s == SIGTERM) sigaction(s, &noted, nullptr);
+  }
+  g_session.ending_deferred = true;
+}
+
+int TerminalSession::ending_signal() const { return g_end_signal; }
+
+int TerminalSession::NoteEnding(int signal_number) {
+  const SignalsHeldBack held_back;
+  if (g_end_signal == 0) {
+    g_end_signal = signal_number;
+    if (g_session.ending_deferred) alarm(kEndGraceSeconds);
+  }
+  return g_end_signal;
+}
+
+void TerminalSession::EndBySignal(int signal_number) {
+  // Held back for good, SIGALRM not among them: the grace timer still cuts
+  // a leave that hangs.
+  const sigset_t held = HandledSet();
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+  LeaveNow();
+  EndByDefault(signal_number);
 }
 
 void TerminalSession::Size(int& columns, int& rows) const {

@@ -6,11 +6,17 @@
 // termios saved when the session opened. An outside stop (SIGTSTP) gives the
 // terminal back while stopped and takes it again on continue. The terminal
 // belongs to the whole process, so one session at most is open at a time.
+// A program with work to save may have SIGHUP and SIGTERM noted instead of
+// ending it at once (DeferEnding); a grace timer then ends it all the same.
 
 #include <memory>
 #include <string>
 
 namespace qel {
+
+// How long a noted SIGHUP or SIGTERM waits for the program to end by
+// itself before the session ends it as the signal would have.
+inline constexpr unsigned kEndGraceSeconds = 3;
 
 // The bytes that enter the session's screen and turn the input protocols on
 // (kitty keys, modifyOtherKeys, mouse reports, bracketed paste), and those
@@ -31,6 +37,7 @@ class TerminalSession {
   // nullptr (errno set) when in_fd or out_fd is no terminal, its mode cannot
   // be set, or a session is open already (EBUSY).
   static std::unique_ptr<TerminalSession> Open(int in_fd, int out_fd);
+  // Also takes back a grace timer still armed: the program ends by itself.
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -50,6 +57,22 @@ class TerminalSession {
 
   // Columns and rows of the terminal; 0 and 0 when it does not say.
   void Size(int& columns, int& rows) const;
+
+  // From here on SIGHUP and SIGTERM end nothing in their handlers: the first
+  // of them is noted (ending_signal, a byte on signal_fd) and arms the grace
+  // timer (SIGALRM, taken over while the session lasts), whose end is the one
+  // made at once otherwise. Later ones change nothing. SIGINT and SIGQUIT
+  // still end the program at once; an ignored SIGHUP stays ignored.
+  void DeferEnding();
+  // The SIGHUP or SIGTERM noted since DeferEnding; 0 when none came.
+  int ending_signal() const;
+  // The end noted from the normal flow (the terminal hung up), grace timer
+  // and all, unless a signal's is noted already; the signal noted first.
+  int NoteEnding(int signal_number);
+  // The terminal restored, then signal_number's default action: the end the
+  // signal makes without the session. The grace timer stays armed meanwhile,
+  // so a terminal that takes no more bytes cannot hold it up.
+  [[noreturn]] void EndBySignal(int signal_number);
 
  private:
   TerminalSession(int in_fd, int out_fd, int signal_fd)
