@@ -5,16 +5,25 @@
 
 #include "calendar/calendar_run.h"
 #include "calendar/month_loop.h"
+#include "calendar/schedule_file.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
   const std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelcldr");
   if (machine == nullptr) return qel::kNoMachineExitCode;
   const std::string command_line = argc > 1 ? argv[1] : "";
+  // Closing the terminal or a SIGTERM saves what the end would save.
+  qel::CalendarRun* current = nullptr;
+  machine->console->SetEndHook([&current] {
+    if (current != nullptr && current->schedule.DirtyCount != 0) qel::WriteSchedule(current->pc.dos, current->schedule);
+  });
   // N at the closing question with an empty undated list starts a new run.
   for (;;) {
     qel::CalendarRun run(machine->pc);
-    if (qel::RunCalendar(run, command_line) != qel::CalendarStep::kRestart) break;
+    current = &run;
+    const qel::CalendarStep step = qel::RunCalendar(run, command_line);
+    current = nullptr;
+    if (step != qel::CalendarStep::kRestart) break;
   }
   return 0;
 }

@@ -29,7 +29,7 @@ class ProgramExec : public ::testing::Test {
  protected:
   ProgramExec() {
     const std::string script = "#!/bin/sh\nexit 0\n";
-    c_.Dir("menu/qelcldr");
+    c_.Dir("menu/qeldir");  // a directory is no program
     c_.File("menu/qelmenu", script, 0755);
     c_.File("menu/QELBASE.EXE", script, 0755);
     c_.File("menu/notexec", script, 0644);
@@ -78,7 +78,7 @@ TEST_F(ProgramExec, FindProgramLooksInTheDirectoryThenBesideTheProgramThenOnPath
       {"\\menu", "notexec", kDosOk, "onpath/notexec"},
       {"\\", "other", kDosOk, "onpath/Other.exe"},
       {"\\", running_upper, kDosOk, running},
-      {"\\menu", "qelcldr", kDosFileNotFound, ""},
+      {"\\menu", "qeldir", kDosFileNotFound, ""},
       {"\\menu", "nothere", kDosFileNotFound, ""},
       {"\\menu", "", kDosBadFileNameForm, ""},
       {"\\menu", "sub\\qelmenu", kDosBadFileNameForm, ""},
