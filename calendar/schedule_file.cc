@@ -84,6 +84,7 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
   int32_t space = SpaceAvailable(schedule);
   bool marker_read_last = false;
   bool stopped = false;
+  bool kept_room_made = false;
   std::string line;
   while (!reader.AtEnd() && reader.ReadLine(line) == kDosOk) {
     if (line.size() > kScheduleLineLength) line.resize(kScheduleLineLength);
@@ -91,6 +92,12 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
     ++entries;
     PlaceLine(schedule, line, PlaceMode::kLoad);
     marker_read_last = line == kScheduleEndMarker;
+    // Once lines start going aside, most of the rest may follow: room for
+    // them at once, with some for line ends written as CR LF.
+    if (!kept_room_made && !schedule.KeptAside.empty()) {
+      schedule.KeptAside.reserve(schedule.KeptAside.size() + reader.Remaining() + reader.Remaining() / 8);
+      kept_room_made = true;
+    }
     if (++progress_counter > kProgressEvery) {
       progress_counter = 0;
       space = SpaceAvailable(schedule);

@@ -28,6 +28,8 @@ class TextReader {
 
   // EOF(): no bytes are left (an empty item may still be owed after a comma).
   bool AtEnd() const { return pos_ == bytes_.size(); }
+  // Bytes not read yet.
+  size_t Remaining() const { return bytes_.size() - pos_; }
 
  private:
   bool AtLineEnd() const;

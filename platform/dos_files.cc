@@ -80,6 +80,10 @@ int Dos::ReadWhole(std::string_view dos_path, std::string& bytes) const {
   int fd = -1;
   if (const int err = OpenFile(host, O_RDONLY, fd); err != kDosOk) return err;
   std::string text;
+  // Read in place at the size the file has now: no doubling of the buffer
+  // while a large file comes in.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
