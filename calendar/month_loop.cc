@@ -10,7 +10,6 @@
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
-#include "screenlib/frames.h"
 #include "screenlib/mmouse.h"
 #include "screenlib/output_color.h"
 #include "screenlib/prompts.h"
@@ -283,12 +282,7 @@ int SpanFromCommandLine(std::string_view command_line) {
 
 void DrawStartBanner(CalendarRun& run) {
   run.windows.ScreenLines[0] = "QelCalendar";
-  std::string box(BoxDouble);
-  int16_t top = 1;
-  int16_t left = 1;
-  int16_t bottom = 5;
-  int16_t right = 80;
-  DrawBanner(run.pc, run.screen, run.windows, 3, box, top, left, bottom, right, 0, kColorMenu, kColorMenu);
+  DrawCalendarBanner(run.pc, run.screen, run.windows, 3);
   SelectColor(run.pc, run.screen, kColorMenu);
   HideCursorAt(run.pc, 4, 5);
   run.pc.video.Write("Version 2.5");

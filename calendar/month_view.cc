@@ -151,15 +151,19 @@ CellDate CursorDate(const MonthView& view) {
   return view.CellMap[view.CursorRow][view.CursorColumn];
 }
 
-void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
-                      const Schedule& schedule, MonthView& view) {
-  BeginComposing(pc, pages);
+void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind) {
   std::string box(BoxDouble);
   int16_t top = 1;
   int16_t left = 1;
   int16_t bottom = 5;
   int16_t right = 80;
-  DrawBanner(pc, state, windows, 0, box, top, left, bottom, right, 0, kColorMenu, kColorMenu);
+  DrawBanner(pc, state, windows, kind, box, top, left, bottom, right, 0, kColorMenu, kColorMenu);
+}
+
+void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
+                      const Schedule& schedule, MonthView& view) {
+  BeginComposing(pc, pages);
+  DrawCalendarBanner(pc, state, windows, 0);
   ClearRows(pc, state, 80, 4, 24, kColorPlain);
   view.CellMap = {};
 

@@ -54,6 +54,10 @@ void StepViewStart(const Schedule& schedule, MonthView& view, int months);
 // The cursor's cell in the cell map; day 0 when it holds no date.
 CellDate CursorDate(const MonthView& view);
 
+// The banner across rows 1-3 (kind 0) or, with the frame below it down to
+// row 5 (kind 3), as the calendar starts.
+void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind);
+
 // Draws the whole display on the draw page and shows it; with the
 // place-on-today flag the cursor goes to today's cell.
 void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
