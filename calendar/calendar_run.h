@@ -3,7 +3,9 @@
 // shared values, the schedule and the month display's state, made by `main`
 // (or a test) and passed by reference. Starting again makes a new one.
 
+#include "calendar/day_view.h"
 #include "calendar/month_view.h"
+#include "calendar/notes.h"
 #include "calendar/schedule.h"
 #include "platform/pc.h"
 #include "screenlib/line_editor.h"
@@ -26,6 +28,8 @@ struct CalendarRun {
   CalendarPages pages;
   Schedule schedule;
   MonthView month;
+  NotesState notes;
+  DayList day;
   LineEditor editor{pc, screen, windows, timing, EditorCopy::kCalendar};
 };
 

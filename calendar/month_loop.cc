@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calendar/month_help.h"
+#include "calendar/pending_message.h"
 #include "calendar/reminder_line.h"
 #include "calendar/schedule_file.h"
 #include "screenlib/blank_rows.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int16_t kKeyCtrlPageUp = kExtendedKeyBase + 132;
 constexpr int16_t kKeyCtrlPageDown = kExtendedKeyBase + 118;
 constexpr int16_t kNoAction = 0;
-constexpr double kMessageAlarm = 2.0;
 constexpr int16_t kClockRow = 2;
 constexpr int16_t kClockColumn = 68;
 constexpr int16_t kUpperBandLastRow = 12;
@@ -247,14 +247,6 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
   return CalendarStep::kMonthLoop;
 }
 
-void FlashPending(CalendarRun& run) {
-  int16_t width = 80;
-  int16_t upper = 0;
-  FlashMessage(run.pc, run.screen, run.timing, width, run.schedule.PendingMessage, kReminderRow, upper,
-               kMessageAlarm, kColorError);
-  run.schedule.PendingMessage.clear();
-}
-
 void WriteFooter(CalendarRun& run) {
   SelectColor(run.pc, run.screen, kColorPrompts);
   HideCursorAt(run.pc, kFooterRow, 1);
@@ -330,7 +322,7 @@ CalendarStep RunCalendar(CalendarRun& run, std::string_view command_line) {
 }
 
 CalendarStep MonthLoopPass(CalendarRun& run) {
-  if (!run.schedule.PendingMessage.empty()) FlashPending(run);
+  ShowPendingMessage(run, kReminderRow);
   WriteFooter(run);
   ShowCursor(run);
   WaitForMonthKey(run);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calendar/entry_editor.h"
 #include "calendar/schedule_dates.h"
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
@@ -12,11 +13,6 @@
 namespace qel {
 
 namespace {
-
-constexpr int16_t kFieldLength = 78;
-constexpr int16_t kFieldColumn = 2;
-constexpr int16_t kTextCursorPosition = 10;  // after the date prefix and its two blanks
-constexpr std::string_view kFieldMark = "\xB2";
 
 bool UsableDate(const Schedule& schedule, const CellDate& date) {
   return date.day > 0 && date.month > 0 && InSpan(schedule, date.year);
@@ -47,23 +43,8 @@ void EditCursorReminder(CalendarRun& run) {
   std::string text = SlotText(schedule, date.year, date.month, date.day, 1);
   if (text.empty()) text = FormatDate(date.day, date.month, date.year, kDatePrefix);
 
-  Pc& pc = run.pc;
-  SelectColor(pc, run.screen, kColorPrompts);
-  HideCursorAt(pc, kFooterRow, 1);
-  pc.video.Write("[       Press <F1> for Help,  <Esc> to cancel,  or <ENTER> when correct.       ]");
-  SelectColor(pc, run.screen, kColorBlock);
-  HideCursorAt(pc, kReminderRow, 1);
-  pc.video.Write(kFieldMark);
-  HideCursorAt(pc, kReminderRow, 80);
-  // The editor's own footer goes where this write leaves the cursor.
-  pc.video.Write(kFieldMark);
-
-  int16_t field_length = kFieldLength;
-  int16_t status = 0;
-  int16_t cursor_position = kTextCursorPosition;
-  EditLine(run.editor, 80, text, field_length, status, kReminderRow, kFieldColumn, cursor_position, kColorBlock);
-  if (status == 0) PlaceLine(schedule, text, PlaceMode::kReplace);
-  DrawMonthDisplay(pc, run.screen, run.windows, run.pages, schedule, run.month);
+  if (EditEntryOnRow(run, kReminderRow, text)) PlaceLine(schedule, text, PlaceMode::kReplace);
+  DrawMonthDisplay(run.pc, run.screen, run.windows, run.pages, schedule, run.month);
 }
 
 }  // namespace qel

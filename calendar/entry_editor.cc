@@ -1,0 +1,42 @@
+#include "calendar/entry_editor.h"
+
+#include <string_view>
+
+#include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
+#include "screenlib/text_cursor.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t kFieldLength = 78;
+constexpr int16_t kFieldColumn = 2;
+constexpr std::string_view kFieldMark = "\xB2";
+
+}  // namespace
+
+void WriteEditFooter(CalendarRun& run) {
+  SelectColor(run.pc, run.screen, kColorPrompts);
+  HideCursorAt(run.pc, kFooterRow, 1);
+  run.pc.video.Write("[       Press <F1> for Help,  <Esc> to cancel,  or <ENTER> when correct.       ]");
+}
+
+bool EditEntryOnRow(CalendarRun& run, int16_t row, std::string& text) {
+  Pc& pc = run.pc;
+  WriteEditFooter(run);
+  SelectColor(pc, run.screen, kColorBlock);
+  HideCursorAt(pc, row, 1);
+  pc.video.Write(kFieldMark);
+  HideCursorAt(pc, row, 80);
+  // The editor's own footer goes where this write leaves the cursor.
+  pc.video.Write(kFieldMark);
+
+  int16_t field_length = kFieldLength;
+  int16_t status = 0;
+  int16_t cursor_position = kEntryTextPosition;
+  EditLine(run.editor, 80, text, field_length, status, row, kFieldColumn, cursor_position, kColorBlock);
+  return status == 0;
+}
+
+}  // namespace qel

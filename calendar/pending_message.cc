@@ -1,0 +1,23 @@
+#include "calendar/pending_message.h"
+
+#include "screenlib/color_tables.h"
+#include "screenlib/prompts.h"
+
+namespace qel {
+
+namespace {
+
+constexpr double kMessageAlarm = 2.0;
+
+}  // namespace
+
+void ShowPendingMessage(CalendarRun& run, int16_t row) {
+  if (run.schedule.PendingMessage.empty()) return;
+  int16_t width = 80;
+  int16_t upper = 0;
+  FlashMessage(run.pc, run.screen, run.timing, width, run.schedule.PendingMessage, row, upper, kMessageAlarm,
+               kColorError);
+  run.schedule.PendingMessage.clear();
+}
+
+}  // namespace qel
