@@ -37,7 +37,8 @@ wait_for() {
 screen_of() { tm capture-pane -p -t "$1"; }
 # shows NAME PATTERN: the session's screen has a line matching the pattern.
 shows() { screen_of "$1" | grep -q -- "$2"; }
-screen_with_colours_of() { tm capture-pane -p -e -t "$1"; }
+# -N keeps a row's trailing blanks, so their colours can be read too.
+screen_with_colours_of() { tm capture-pane -p -e -N -t "$1"; }
 
 # cells NAME ROW: one line per cell of the row as captured: the glyph, the
 # foreground and the background in force, split by tabs ("r;g;b", "aN" for ANSI colour N,
