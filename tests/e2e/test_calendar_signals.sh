@@ -26,7 +26,7 @@ for ((round = 1; round <= rounds; round++)); do
   mkdir -p "$dir"
   printf 'A note\r\n<*>\r\n' >"$dir/QELCLDR.SKD"
   tm respawn-pane -k -t sig -c "$dir" \
-    "QEL_CLOCK=2026-12-20T10:00:00 QEL_SOUND=off '$QELCLDR' 3; stty -a >'$dir/stty'; echo 'calendar ended'; exec sleep 600"
+    "QEL_CLOCK=2026-12-20T10:00:00 QEL_SOUND=off '$QELCLDR' 3; stty -a >'$dir/stty'; echo 'calendar ended in round $round'; exec sleep 600"
   if ! wait_for 10 row_shows sig 25 "Locate date"; then
     fail "round $round: the month display did not come"
     continue
@@ -38,7 +38,8 @@ for ((round = 1; round <= rounds; round++)); do
   tm send-keys -t sig Enter
   wait_for 10 row_shows sig 25 "Locate date" || fail "round $round: Enter did not end the edit"
   kill -"$signal" "$(calendar_pid sig)"
-  if ! wait_for 10 shows sig "calendar ended"; then
+  # The round's own line: the pane's normal screen may still show the last one.
+  if ! wait_for 10 shows sig "calendar ended in round $round\$"; then
     hung=$((hung + 1))
     fail "round $round: SIG$signal did not end the calendar"
     continue
