@@ -1,12 +1,387 @@
 #include "calendar/day_view.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "calendar/calendar_run.h"
+#include "calendar/entry_editor.h"
+#include "calendar/entry_sort.h"
+#include "calendar/notes.h"
+#include "calendar/pending_message.h"
+#include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
+#include "screenlib/dates.h"
+#include "screenlib/frames.h"
+#include "screenlib/key_input.h"
+#include "screenlib/mmouse.h"
+#include "screenlib/text_cursor.h"
+#include "screenlib/timing.h"
+#include "screenlib/window_stack.h"
 
 namespace qel {
 
-void ShowDayDisplay(CalendarRun&) {}
+namespace {
 
-int WriteWholeSchedule(CalendarRun& run) { return WriteSchedule(run.pc.dos, run.schedule); }
+constexpr int16_t kKeyF7 = kExtendedKeyBase + 65;
+constexpr int16_t kFirstRow = 4;
+constexpr int16_t kLastRow = 22;
+constexpr int16_t kHeaderRow = 2;
+constexpr int16_t kLineRow = 24;
+constexpr int16_t kClockColumn = 64;
+constexpr int16_t kHookColumn = 76;
+constexpr int kShownWidth = 69;
+constexpr int16_t kSortStart = 6;  // the year field, the two blanks and the first five characters
+constexpr int16_t kSortLength = 9;
+constexpr int16_t kNoAction = 0;
+constexpr int16_t kPixelsPerCell = 8;
+constexpr std::string_view kFooter =
+    "[ <F1> for Help, <N>otes, <Page> days, <TAB> to edit, or <ESC> to return:      ]";
+constexpr int16_t kFooterCursorColumn = 76;
+constexpr std::string_view kOutsideSpan = "< Date is outside the calendar's years! >";
+
+struct ClickPlace {
+  int16_t row;
+  int16_t first_column;
+  int16_t last_column;
+  int16_t code;
+};
+constexpr std::array<ClickPlace, 9> kClickPlaces = {{
+    {2, kHookColumn, kHookColumn, kKeyPageUp},
+    {12, kHookColumn, kHookColumn, kKeyHome},
+    {22, kHookColumn, kHookColumn, kKeyPageDown},
+    {kFooterRow, 4, 5, kKeyF1},  // the F, 1 and H of the footer
+    {kFooterRow, 12, 12, kKeyF1},
+    {kFooterRow, 19, 19, 'N'},
+    {kFooterRow, 41, 43, kKeyTab},
+    {kFooterRow, 59, 61, kKeyEsc},
+    {0, 0, 0, kNoAction},
+}};
+
+struct HelpLine {
+  int16_t row;
+  std::string_view text;
+};
+constexpr std::array<HelpLine, 6> kHelpLines = {{
+    {16, "<N>otes to edit the notes portion of the file"},
+    {17, "  <Page Up>  to step back a day"},
+    {18, "<Page Down>  to step forward a day"},
+    {19, "     <Home>  to return to the current date "},
+    {20, "      <Tab>  to add or edit highlighted entry"},
+    {21, "      <Esc>  to return to previous display"},
+}};
+
+void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
+  SelectColor(run.pc, run.screen, color_entry);
+  HideCursorAt(run.pc, row, column);
+  run.pc.video.Write(text);
+}
+
+bool ShownInSpan(const CalendarRun& run) { return InSpan(run.schedule, run.day.shown.year); }
+
+std::string DateKey(const ScheduleDate& date) { return FormatDate(date.day, date.month, date.year, kDatePrefix); }
+
+bool IsToday(const Schedule& schedule, const ScheduleDate& date) {
+  return date.year == schedule.CurrentYear && date.month == schedule.CurrentMonth && date.day == schedule.CurrentDay;
+}
+
+// Line i of the list is on row 2i + 2.
+int LineOfRow(int16_t row) { return (row - 2) / 2; }
+
+void DrawWindow(CalendarRun& run) {
+  std::string box(BoxDouble);
+  int16_t top = 1;
+  int16_t left = 3;
+  int16_t bottom = 23;
+  int16_t right = 75;
+  DrawFrame(run.pc, run.screen, "", box, top, left, bottom, right, 0, kColorMenu, kColorText);
+  const std::string separator = "\xC7" + std::string(71, '\xC4') + "\xB6";
+  for (int row = 3; row <= 21; row += 2) WriteAt(run, row, 3, kColorMenu, separator);
+  for (const int row : {2, 12, 22}) WriteAt(run, row, kHookColumn, kColorMenu, "\xB0");
+}
+
+// The date's entries out of the store and the undated list into the day
+// list, sorted, duplicates removed.
+void BuildDayList(CalendarRun& run) {
+  Schedule& schedule = run.schedule;
+  DayList& day = run.day;
+  for (std::string& line : day.lines) line.clear();
+  day.count = 0;
+  day.taken_from_store = 0;
+  day.out = false;
+  if (!ShownInSpan(run)) return;
+  const ScheduleDate& at = day.shown;
+  for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+    std::string text = SlotText(schedule, at.year, at.month, at.day, slot);
+    if (text.empty()) continue;
+    StoreText(schedule, at.year, at.month, at.day, slot, "");
+    day.lines[++day.count] = std::move(text);
+  }
+  day.taken_from_store = day.count;
+  const std::string key = DateKey(at);
+  const std::string yearly_key = key.substr(0, 5) + "  ";
+  for (int line = 1; line <= schedule.UndatedCount; ++line) {
+    const std::string& text = schedule.UndatedList[static_cast<size_t>(line)];
+    const bool yearly = text.compare(0, 7, yearly_key) == 0;
+    if (!yearly && text.compare(0, 7, key) != 0) continue;
+    if (day.count == kDayListLines) {
+      schedule.PendingMessage = "< More entries in Notes! >";
+      break;
+    }
+    day.lines[++day.count] = text;
+    if (!(yearly && day.taken_from_store == kSlotsPerDay)) StoreUndated(schedule, line, "");
+    CountChange(schedule);
+  }
+  EntrySort(1, day.count, kSortStart, kSortLength, 1, std::span<std::string>(day.lines.data() + 1, kDayListLines));
+  day.out = true;
+}
+
+// A line that finds no room in the store goes into the first empty place
+// of the undated list at or after `from`, else after its end; with the list
+// full it is kept aside, so it is written back at the next save.
+void ReturnToNotes(Schedule& schedule, std::string_view line, int& from) {
+  for (; from <= schedule.UndatedCount; ++from) {
+    if (schedule.UndatedList[static_cast<size_t>(from)].empty()) {
+      StoreUndated(schedule, from, std::string(line));
+      return;
+    }
+  }
+  if (schedule.UndatedCount < kUndatedCapacity) {
+    ++schedule.UndatedCount;
+    StoreUndated(schedule, schedule.UndatedCount, std::string(line));
+    from = schedule.UndatedCount;
+    CountChange(schedule);
+    return;
+  }
+  schedule.PendingMessage = "< Out of room!  One or more notes were not saved! >";
+  schedule.KeptAside.append(line);
+  schedule.KeptAside.append("\r\n");
+}
+
+// The first five lines back into the store while their date has room; the
+// rest into the places they left in the undated list.
+void PutDayListBack(CalendarRun& run) {
+  DayList& day = run.day;
+  if (!day.out) return;
+  Schedule& schedule = run.schedule;
+  bool store_full = false;
+  int from = 1;
+  for (int i = 1; i <= day.count; ++i) {
+    const std::string& line = day.lines[i];
+    if (line.empty()) continue;
+    if (i <= kSlotsPerDay && !store_full) {
+      store_full = PlaceLine(schedule, line, PlaceMode::kDayCommit, day.shown.year) == PlaceOutcome::kDayFull;
+      continue;
+    }
+    ReturnToNotes(schedule, line, from);
+  }
+  day.out = false;
+}
+
+void WriteHeader(CalendarRun& run) {
+  const ScheduleDate& at = run.day.shown;
+  const double color = IsToday(run.schedule, at) ? kColorHighlight : kColorMenu;
+  WriteAt(run, kHeaderRow, 5, color, "  " + FormatDate(at.day, at.month, at.year, kDateLong));
+  std::string date = FormatDate(at.day, at.month, at.year, kDateDashed);
+  std::string name;
+  int16_t day_count = 0;
+  WeekdayName(run.pc.clock, date, name, day_count, 0);
+  WriteAt(run, kHeaderRow, 35, color, name);
+  WriteAt(run, kHeaderRow, 74, color, " ");
+}
+
+void WriteRows(CalendarRun& run) {
+  const DayList& day = run.day;
+  for (int16_t row = kFirstRow; row <= kLastRow; row += 2) {
+    const std::string& line = day.lines[LineOfRow(row)];
+    std::string shown = line.size() > 9 ? line.substr(9, kShownWidth) : std::string();
+    shown.resize(kShownWidth, ' ');
+    WriteAt(run, row, 5, row == day.cursor_row ? kColorPrompts : kColorText, shown);
+  }
+  std::string full = " " + day.lines[LineOfRow(day.cursor_row)] + " ";
+  full.resize(80, ' ');
+  WriteAt(run, kLineRow, 1, kColorFooter, full);
+  WriteAt(run, kFooterRow, 1, kColorPrompts, kFooter);
+}
+
+void ShowHelp(CalendarRun& run) {
+  Pc& pc = run.pc;
+  OpenWindowLevel(pc, run.screen, run.windows, 0, 15, 4, 24, 57);
+  std::string box(BoxDouble);
+  int16_t top = 15;
+  int16_t left = 4;
+  int16_t bottom = 23;
+  int16_t right = 55;
+  double border = kColorFrames;
+  double interior = kColorWindowText;
+  ExplodeFrame(pc, run.screen, run.timing, "[ DATE DISPLAY HELP ]", box, top, left, bottom, right, 1, border,
+               interior);
+  for (const HelpLine& line : kHelpLines) WriteAt(run, line.row, 7, kColorWindowText, line.text);
+  constexpr std::string_view kPrompt = " Press any <KEY> to continue:   ";
+  WriteAt(run, 22, 14, kColorPrompts, kPrompt);
+  ShowTypingCursorAt(pc, 22, 14 + static_cast<int>(kPrompt.size()) - 2);
+  KeyEvent key;
+  do {
+    PollKey(pc, run.screen, key);
+  } while (key.code == 0);
+  CloseWindowLevel(pc, run.screen, run.windows, 0, 15, 4);
+}
+
+// Tab: the row's line edited; the old text leaves the store through the
+// date's first free slot, the edited one is filed where its date says.
+void EditRow(CalendarRun& run) {
+  Schedule& schedule = run.schedule;
+  DayList& day = run.day;
+  if (!ShownInSpan(run)) {
+    schedule.PendingMessage = std::string(kOutsideSpan);
+    return;
+  }
+  const int index = LineOfRow(day.cursor_row);
+  std::string text = day.lines[index].empty() ? DateKey(day.shown) : day.lines[index];
+  if (!EditEntryOnRow(run, kLineRow, text)) return;
+  const ScheduleDate& at = day.shown;
+  for (int16_t slot = 1; slot <= kSlotsPerDay; ++slot) {
+    if (!SlotText(schedule, at.year, at.month, at.day, slot).empty()) continue;
+    StoreText(schedule, at.year, at.month, at.day, slot, day.lines[index]);
+    schedule.SelectedDate = {at.year, at.month, at.day, slot};
+    break;
+  }
+  PlaceLine(schedule, text, PlaceMode::kReplace);
+  // Filed once: the row no longer holds it, so the put-back cannot file it
+  // a second time.
+  day.lines[index].clear();
+  CountChange(schedule);
+  PutDayListBack(run);
+  BuildDayList(run);
+}
+
+int16_t ClickAction(CalendarRun& run) {
+  int16_t x = 0;
+  int16_t y = 0;
+  MousePosition(run.pc, run.screen, x, y);
+  const int row = y / kPixelsPerCell + 1;
+  const int column = x / kPixelsPerCell + 1;
+  for (const ClickPlace& place : kClickPlaces) {
+    if (place.code != kNoAction && place.row == row && column >= place.first_column && column <= place.last_column) {
+      return place.code;
+    }
+  }
+  if (row == kFooterRow) return kNoAction;
+  run.day.cursor_row = static_cast<int16_t>(std::clamp(row - row % 2, static_cast<int>(kFirstRow), static_cast<int>(kLastRow)));
+  return kNoAction;
+}
+
+// Polls with the clock rewritten at every poll; a left click is the key of
+// the place clicked.
+int16_t WaitForDayKey(CalendarRun& run, int16_t& upper) {
+  MouseShow(run.pc, run.screen);
+  KeyEvent key;
+  for (;;) {
+    PollKey(run.pc, run.screen, key);
+    if (key.code != 0) break;
+    int16_t column = kClockColumn;
+    ShowClock(run.pc, run.screen, run.timing, kHeaderRow, column, kColorHighlight);
+  }
+  MouseHide(run.pc, run.screen);
+  upper = key.upper;
+  if (run.screen.MousePresent != 0 && key.code == kKeyEnter && key.text == "Y") {
+    const int16_t code = ClickAction(run);
+    upper = code;
+    return code;
+  }
+  return key.code;
+}
+
+void GoToDate(CalendarRun& run, const ScheduleDate& date) {
+  PutDayListBack(run);
+  run.day.shown = date;
+  BuildDayList(run);
+}
+
+// False when the user leaves the display.
+bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
+  DayList& day = run.day;
+  Schedule& schedule = run.schedule;
+  switch (code) {
+    case kKeyUp:
+      day.cursor_row = std::max<int16_t>(kFirstRow, static_cast<int16_t>(day.cursor_row - 2));
+      return true;
+    case kKeyDown:
+      day.cursor_row = std::min<int16_t>(kLastRow, static_cast<int16_t>(day.cursor_row + 2));
+      return true;
+    case kKeyPageUp:
+    case kKeyPageDown: {
+      ScheduleDate next = day.shown;
+      if (code == kKeyPageUp) {
+        StepDayBack(next.day, next.month, next.year);
+      } else {
+        StepDayForward(next.day, next.month, next.year);
+      }
+      GoToDate(run, next);
+      return true;
+    }
+    case kKeyHome:
+      GoToDate(run, {schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay, 1});
+      return true;
+    case kKeyTab:
+      EditRow(run);
+      return true;
+    case kKeyF1:
+      ShowHelp(run);
+      return true;
+    case kKeyEsc:
+    case kKeyF7:
+      PutDayListBack(run);
+      return false;
+    default:
+      break;
+  }
+  if (code >= kExtendedKeyBase) return true;
+  if (upper == 'N') {
+    ShowNotes(run, day.shown);
+    GoToDate(run, day.shown);
+  } else if (upper == 'S' && schedule.DirtyCount != 0) {
+    PutDayListBack(run);
+    SaveSchedule(run.pc, run.screen, run.timing, schedule);
+    BuildDayList(run);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ShowDayDisplay(CalendarRun& run) {
+  Schedule& schedule = run.schedule;
+  DayList& day = run.day;
+  day.shown = schedule.SelectedDate;
+  day.shown.slot = 1;
+  day.cursor_row = kFirstRow;
+  schedule.PendingMessage.clear();
+  DrawWindow(run);
+  MouseSetPosition(run.pc, run.screen, (kHookColumn - 1) * kPixelsPerCell, (12 - 1) * kPixelsPerCell);
+  BuildDayList(run);
+  for (;;) {
+    WriteHeader(run);
+    WriteRows(run);
+    ShowPendingMessage(run, kLineRow);
+    ShowTypingCursorAt(run.pc, kFooterRow, kFooterCursorColumn);
+    int16_t upper = 0;
+    const int16_t code = WaitForDayKey(run, upper);
+    if (code != kNoAction && !ActOnKey(run, code, upper)) break;
+  }
+  schedule.SelectedDate = {day.shown.year, day.shown.month, day.shown.day, 1};
+}
+
+int WriteWholeSchedule(CalendarRun& run) {
+  const bool was_out = run.day.out;
+  PutDayListBack(run);
+  const int err = WriteSchedule(run.pc.dos, run.schedule);
+  if (was_out) BuildDayList(run);
+  return err;
+}
 
 }  // namespace qel

@@ -4,10 +4,13 @@
 #include <array>
 #include <string>
 
+#include "calendar/day_view.h"
 #include "calendar/month_help.h"
+#include "calendar/notes.h"
 #include "calendar/pending_message.h"
 #include "calendar/reminder_line.h"
 #include "calendar/schedule_file.h"
+#include "calendar/week_view.h"
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
@@ -144,23 +147,25 @@ void WaitForMonthKey(CalendarRun& run) {
   MouseHide(run.pc, run.screen);
 }
 
-// D and W on a date: the view's date becomes the selected date; back from
-// it the display starts the month before and the cursor finds the date in
-// the middle box. Day and week displays open from here.
-void ReturnToDate(CalendarRun& run, const CellDate& date) {
-  run.schedule.SelectedDate = {date.year, date.month, date.day, 1};
+// Back from the day or week display: the display starts the month before
+// the selected date and the cursor finds the date in the middle box.
+void ReturnToSelectedDate(CalendarRun& run) {
+  const ScheduleDate& date = run.schedule.SelectedDate;
   ViewFromMonthBefore(run.schedule, run.month, date.month, date.year);
   Redraw(run);
-  PutCursorInMiddleBox(run.month, date);
+  PutCursorInMiddleBox(run.month, {date.month, date.day, date.year});
 }
 
-void OpenDateView(CalendarRun& run) {
+// D and W on a date.
+void OpenDateView(CalendarRun& run, void (*view)(CalendarRun&)) {
   const CellDate date = CursorDate(run.month);
   if (date.day <= 0 || date.month <= 0) {
     run.schedule.PendingMessage = std::string(kNotUsableDate);
     return;
   }
-  ReturnToDate(run, date);
+  run.schedule.SelectedDate = {date.year, date.month, date.day, 1};
+  view(run);
+  ReturnToSelectedDate(run);
 }
 
 void MoveVertically(MonthView& view, int by) {
@@ -226,15 +231,19 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
   if (code >= kExtendedKeyBase) return CalendarStep::kMonthLoop;
   switch (upper) {
     case 'D':
+      OpenDateView(run, ShowDayDisplay);
+      break;
     case 'W':
-      OpenDateView(run);
+      OpenDateView(run, ShowWeekDisplay);
       break;
     case 'R':
       EditCursorReminder(run);
       break;
-    case 'N':
-      // The undated list opens here, searching from the cursor's date.
+    case 'N': {
+      const CellDate date = CursorDate(run.month);
+      ShowNotes(run, {date.year, date.month, date.day, 1});
       break;
+    }
     case 'S':
       if (schedule.DirtyCount != 0) SaveSchedule(run.pc, run.screen, run.timing, schedule);
       break;

@@ -5,7 +5,7 @@
 
 #include "calendar/calendar_run.h"
 #include "calendar/month_loop.h"
-#include "calendar/schedule_file.h"
+#include "calendar/day_view.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   // Closing the terminal or a SIGTERM saves what the end would save.
   qel::CalendarRun* current = nullptr;
   machine->console->SetEndHook([&current] {
-    if (current != nullptr && current->schedule.DirtyCount != 0) qel::WriteSchedule(current->pc.dos, current->schedule);
+    if (current != nullptr && current->schedule.DirtyCount != 0) qel::WriteWholeSchedule(*current);
   });
   // N at the closing question with an empty undated list starts a new run.
   for (;;) {

@@ -167,12 +167,15 @@ void CountChange(Schedule& schedule) {
   if (schedule.DirtyCount < std::numeric_limits<int16_t>::max()) ++schedule.DirtyCount;
 }
 
-void PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year) {
+PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year) {
   if (mode == PlaceMode::kReplace) TakeOutSelected(schedule, line);
-  if (line.empty()) return;
+  if (line.empty()) return PlaceOutcome::kNone;
 
   const LineDate date = DateOfLine(line);
-  if (date.day <= 0 || date.month <= 0) return PlaceUndated(schedule, line);
+  if (date.day <= 0 || date.month <= 0) {
+    PlaceUndated(schedule, line);
+    return PlaceOutcome::kUndated;
+  }
   const bool yearly = IsYearlyLine(line);
   int year = 0;
   if (!yearly) {
@@ -183,17 +186,20 @@ void PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_
     year = schedule.CurrentYear + (schedule.CurrentMonth > date.month ? 1 : 0);
   }
   if (!InSpan(schedule, year) || date.day > MonthLength(date.month, static_cast<int16_t>(year))) {
-    return PlaceUndated(schedule, line);
+    PlaceUndated(schedule, line);
+    return PlaceOutcome::kUndated;
   }
 
   if (yearly && mode != PlaceMode::kDayCommit) {
-    if (!PlaceYearly(schedule, line, date.month, date.day)) PlaceUndated(schedule, line);
-    return;
+    if (PlaceYearly(schedule, line, date.month, date.day)) return PlaceOutcome::kStored;
+    PlaceUndated(schedule, line);
+    return PlaceOutcome::kUndated;
   }
-  if (PlaceOnDay(schedule, line, year, date.month, date.day)) return;
+  if (PlaceOnDay(schedule, line, year, date.month, date.day)) return PlaceOutcome::kStored;
   // Built in place: a load may set it for thousands of lines.
   schedule.PendingMessage.assign("< ").append(Columns(line, 1, 8)).append("has entries in Notes! >");
   PlaceUndated(schedule, line);
+  return PlaceOutcome::kDayFull;
 }
 
 }  // namespace qel

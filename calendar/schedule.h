@@ -30,6 +30,14 @@ inline constexpr int32_t kPoolBytesPerText = 2;  // a text's length word
 
 enum class PlaceMode { kLoad, kDayCommit, kReplace };
 
+// Where PlaceLine filed a line.
+enum class PlaceOutcome {
+  kStored,   // in a slot of its date (or its date already held it)
+  kUndated,  // in the undated list, or kept aside when that was full
+  kDayFull,  // the same, because its date's five slots were taken
+  kNone,     // an empty line: nothing filed
+};
+
 struct ScheduleDate {
   int16_t year = 0;  // four digits
   int16_t month = 0;
@@ -105,6 +113,6 @@ bool IsYearlyLine(std::string_view line);
 // yearly entry go), and an empty line is a deletion. day_year is the year
 // of the day being shown, for a yearly line in kDayCommit mode. A line no
 // table can take is kept aside, with the message the table's end calls for.
-void PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year = 0);
+PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year = 0);
 
 }  // namespace qel

@@ -1,9 +1,447 @@
 #include "calendar/week_view.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "calendar/calendar_run.h"
+#include "calendar/entry_editor.h"
+#include "calendar/pending_message.h"
+#include "calendar/schedule_dates.h"
+#include "calendar/schedule_file.h"
+#include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
+#include "screenlib/dates.h"
+#include "screenlib/frames.h"
+#include "screenlib/key_input.h"
+#include "screenlib/mmouse.h"
+#include "screenlib/text_cursor.h"
+#include "screenlib/window_stack.h"
 
 namespace qel {
 
-void ShowWeekDisplay(CalendarRun&) {}
+namespace {
+
+constexpr int16_t kKeyF7 = kExtendedKeyBase + 65;
+constexpr int16_t kNoAction = 0;
+constexpr int16_t kLeftColumn = 2;
+constexpr int16_t kRightColumn = 41;
+constexpr int16_t kFirstEntryRow = 3;
+constexpr int16_t kLastEntryRow = 22;
+constexpr int16_t kLeftLastEntryRow = 21;  // Wednesday's fifth slot
+constexpr int16_t kTextRow = 24;
+constexpr int16_t kFooterCursorColumn = 78;
+constexpr int kHalfWidth = 38;
+constexpr size_t kShownFrom = 8;  // characters 9-46: the date prefix's last blank and the text
+constexpr int kRowWidth = 80;
+constexpr int16_t kPixelsPerCell = 8;
+constexpr int16_t kHookColumn = 80;
+constexpr int16_t kHomeHookRow = 12;
+constexpr int kDaysInWeek = 7;
+constexpr std::string_view kMonday = "MON";
+constexpr std::string_view kMouseHook = "\xB0";
+constexpr std::string_view kOutsideSpan = "< Date is outside the calendar's years! >";
+
+constexpr std::string_view kFooter =
+    "[ <F1> Help, <D>ate, <N>otes, <Page> weeks, "
+    "<TAB> edits, or <ESC> to return:   ]";
+static_assert(kFooter.size() == kRowWidth);
+
+// Where each day of the week stands, Monday first.
+struct DayPlace {
+  int16_t header_row;
+  int16_t slots;  // the slots shown; Saturday's and Sunday's others are reached through D
+  int16_t column;
+  std::string_view name;
+};
+constexpr std::array<DayPlace, kDaysInWeek> kDayPlaces = {{
+    {2, 5, kLeftColumn, "         Monday"},
+    {9, 5, kLeftColumn, "         Tuesday"},
+    {16, 5, kLeftColumn, "         Wednesday"},
+    {2, 5, kRightColumn, "        Thursday"},
+    {9, 5, kRightColumn, "        Friday"},
+    {16, 2, kRightColumn, "        Saturday"},
+    {20, 2, kRightColumn, "        Sunday"},
+}};
+static_assert(kDayPlaces.size() == 7);
+
+// A click on one of these places works as its key.
+struct ClickPlace {
+  int16_t row;
+  int16_t first_column;
+  int16_t last_column;
+  int16_t code;
+};
+constexpr std::array<ClickPlace, 10> kClickPlaces = {{
+    {2, 80, 80, kKeyPageUp},  // the hooks
+    {12, 80, 80, kKeyHome},
+    {22, 80, 80, kKeyPageDown},
+    {25, 4, 5, kKeyF1},  // the F, 1 and H of the footer
+    {25, 8, 8, kKeyF1},
+    {25, 15, 15, 'D'},
+    {25, 23, 23, 'N'},
+    {25, 46, 48, kKeyTab},
+    {25, 62, 64, kKeyEsc},
+    {0, 0, 0, kNoAction},
+}};
+
+struct WeekDisplay {
+  int16_t CursorRow = kFirstEntryRow;
+  int16_t CursorColumn = kLeftColumn;
+  bool PlaceOnSelectedDay = true;  // the next drawing puts the cursor on the selected day's first row
+  std::array<ScheduleDate, kDaysInWeek> days{};  // the dates shown, Monday first
+  std::string HighlightedText;
+};
+
+void WriteAt(Pc& pc, int row, int column, std::string_view text) {
+  HideCursorAt(pc, row, column);
+  pc.video.Write(text);
+}
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string row;
+  for (int i = 0; i < times; ++i) row += piece;
+  return row;
+}
+
+// One frame row: its left end, a half's fill, the middle, the fill, its right end.
+std::string FrameRow(std::string_view left, std::string_view fill, std::string_view middle,
+                     std::string_view right) {
+  return std::string(left) + Repeat(fill, kHalfWidth) + std::string(middle) + Repeat(fill, kHalfWidth) +
+         std::string(right);
+}
+
+void DrawWeekFrame(CalendarRun& run) {
+  Pc& pc = run.pc;
+  pc.video.SetPages(0, 0);
+  SelectColor(pc, run.screen, kColorMenu);
+  WriteAt(pc, 1, 1, FrameRow("\xC9", "\xCD", "\xD1", "\xBB"));
+  const std::string middle = FrameRow("\xBA", " ", "\xB3", "\xBA");
+  const std::string divider = FrameRow("\xC7", "\xC4", "\xC5", "\xB6");
+  for (int row = 2; row <= 22; ++row) WriteAt(pc, row, 1, row == 8 || row == 15 ? divider : middle);
+  WriteAt(pc, 19, 40, "\xC3" + Repeat("\xC4", kHalfWidth) + "\xB6");
+  WriteAt(pc, 23, 1, FrameRow("\xC8", "\xCD", "\xCF", "\xBC"));
+  for (const int16_t row : {int16_t{2}, kHomeHookRow, int16_t{22}}) WriteAt(pc, row, kHookColumn, kMouseHook);
+}
+
+bool IsMonday(Pc& pc, int16_t day, int16_t month, int16_t year) {
+  std::string date = FormatDate(day, month, year, kDateDashed);
+  std::string name;
+  int16_t day_count = 0;
+  WeekdayName(pc.clock, date, name, day_count, 1);
+  return name == kMonday;
+}
+
+// The slot's text; a day outside the span has none.
+const std::string& StoreTextOf(const Schedule& schedule, const ScheduleDate& date, int slot) {
+  static const std::string kNone;
+  if (!InSpan(schedule, date.year)) return kNone;
+  return SlotText(schedule, date.year, date.month, date.day, slot);
+}
+
+// Characters 9-46 of the entry, padded to the half's width.
+std::string ShownPart(const std::string& text) {
+  std::string shown = text.size() > kShownFrom ? text.substr(kShownFrom, kHalfWidth) : std::string();
+  shown.resize(kHalfWidth, ' ');
+  return shown;
+}
+
+void WriteHeader(CalendarRun& run, const DayPlace& place, const ScheduleDate& date) {
+  Pc& pc = run.pc;
+  const Schedule& schedule = run.schedule;
+  if (!InSpan(schedule, date.year)) {
+    SelectColor(pc, run.screen, kColorText);
+    WriteAt(pc, place.header_row, place.column, std::string(kHalfWidth, ' '));
+    return;
+  }
+  // The frame's blanks come back under the gap, which a blanked day left in another colour.
+  SelectColor(pc, run.screen, kColorMenu);
+  WriteAt(pc, place.header_row, place.column, std::string(kHalfWidth, ' '));
+  const bool today =
+      date.year == schedule.CurrentYear && date.month == schedule.CurrentMonth && date.day == schedule.CurrentDay;
+  SelectColor(pc, run.screen, today ? kColorHighlight : kColorMenu);
+  WriteAt(pc, place.header_row, place.column, place.name);
+  const std::string long_date = FormatDate(date.day, date.month, date.year, kDateLong) + " ";
+  WriteAt(pc, place.header_row, place.column + kHalfWidth - static_cast<int>(long_date.size()), long_date);
+}
+
+// The row under the cursor becomes the highlight and its entry the selected one.
+void WriteEntryRows(CalendarRun& run, WeekDisplay& week, const DayPlace& place, const ScheduleDate& date) {
+  Pc& pc = run.pc;
+  const bool in_span = InSpan(run.schedule, date.year);
+  for (int16_t slot = 1; slot <= place.slots; ++slot) {
+    const int16_t row = static_cast<int16_t>(place.header_row + slot);
+    const std::string& text = StoreTextOf(run.schedule, date, slot);
+    const bool highlighted = in_span && row == week.CursorRow && place.column == week.CursorColumn;
+    if (highlighted) {
+      week.HighlightedText = text;
+      run.schedule.SelectedDate = {date.year, date.month, date.day, slot};
+    }
+    SelectColor(pc, run.screen, highlighted ? kColorPrompts : kColorText);
+    WriteAt(pc, row, place.column, ShownPart(text));
+  }
+}
+
+void WriteTextRowAndFooter(CalendarRun& run, const WeekDisplay& week) {
+  Pc& pc = run.pc;
+  std::string row = " " + week.HighlightedText;
+  row.resize(kRowWidth, ' ');
+  SelectColor(pc, run.screen, kColorFooter);
+  WriteAt(pc, kTextRow, 1, row);
+  SelectColor(pc, run.screen, kColorPrompts);
+  WriteAt(pc, kFooterRow, 1, kFooter);
+}
+
+void DrawWeek(CalendarRun& run, WeekDisplay& week) {
+  const ScheduleDate selected = run.schedule.SelectedDate;
+  int16_t day = selected.day;
+  int16_t month = selected.month;
+  int16_t year = selected.year;
+  int weekday = 0;  // of the selected date, Monday 0
+  while (weekday < kDaysInWeek - 1 && !IsMonday(run.pc, day, month, year)) {
+    StepDayBack(day, month, year);
+    ++weekday;
+  }
+  // Placed before any row is written, so no earlier day takes the highlight.
+  if (week.PlaceOnSelectedDay) {
+    week.CursorRow = static_cast<int16_t>(kDayPlaces[weekday].header_row + 1);
+    week.CursorColumn = kDayPlaces[weekday].column;
+    week.PlaceOnSelectedDay = false;
+  }
+  week.HighlightedText.clear();
+  for (int i = 0; i < kDaysInWeek; ++i) {
+    week.days[i] = {year, month, day, 0};
+    WriteHeader(run, kDayPlaces[i], week.days[i]);
+    WriteEntryRows(run, week, kDayPlaces[i], week.days[i]);
+    StepDayForward(day, month, year);
+  }
+  WriteTextRowAndFooter(run, week);
+  ShowPendingMessage(run, kTextRow);
+  ShowTypingCursorAt(run.pc, kFooterRow, kFooterCursorColumn);
+}
+
+// The rows between two days' entries, and where the cursor goes from them:
+// stepping off a day's rows goes on to the next day's first row or back to
+// the previous day's last.
+struct RowStep {
+  int16_t row;
+  bool right_half_only;
+  int16_t becomes;
+};
+constexpr std::array<RowStep, 6> kRowSteps = {{
+    {8, false, 10},  // Monday / Tuesday, Thursday / Friday
+    {9, false, 7},
+    {15, false, 17},  // Tuesday / Wednesday, Friday / Saturday
+    {16, false, 14},
+    {19, true, 21},  // Saturday / Sunday
+    {20, true, 18},
+}};
+
+void KeepCursorOnEntryRows(WeekDisplay& week) {
+  week.CursorColumn = week.CursorColumn < kRightColumn ? kLeftColumn : kRightColumn;
+  const bool right_half = week.CursorColumn == kRightColumn;
+  week.CursorRow = std::clamp(week.CursorRow, kFirstEntryRow, right_half ? kLastEntryRow : kLeftLastEntryRow);
+  for (const RowStep& step : kRowSteps) {
+    if (week.CursorRow == step.row && (right_half || !step.right_half_only)) {
+      week.CursorRow = step.becomes;
+      break;
+    }
+  }
+}
+
+// The date whose rows hold the cursor.
+const ScheduleDate& CursorDay(const WeekDisplay& week) {
+  for (int i = 0; i < kDaysInWeek; ++i) {
+    const DayPlace& place = kDayPlaces[i];
+    if (place.column == week.CursorColumn && week.CursorRow > place.header_row &&
+        week.CursorRow <= place.header_row + place.slots) {
+      return week.days[i];
+    }
+  }
+  return week.days[0];
+}
+
+void ShowWeekHelp(CalendarRun& run) {
+  constexpr int16_t kTop = 14;
+  constexpr int16_t kLeft = 4;
+  constexpr int16_t kSavedBottom = 24;  // the shadow's rows and columns too
+  constexpr int16_t kSavedRight = 57;
+  constexpr int16_t kTextColumn = 7;
+  constexpr int16_t kSlot = 0;
+  constexpr std::array<std::string_view, 7> kHelpLines = {
+      "<D>ate to display the schedule for the day",
+      "<N>otes to edit the notes portion of the file",
+      "  <Page Up>  to step back a week",
+      "<Page Down>  to step forward a week",
+      "     <Home>  to return to the current date ",
+      "      <Tab>  to add or edit highlighted entry",
+      "      <Esc>  to return to Months",
+  };
+  constexpr std::string_view kPrompt = " Press any <KEY> to continue:   ";
+  constexpr int16_t kPromptRow = 22;
+  constexpr int16_t kPromptColumn = 14;
+
+  Pc& pc = run.pc;
+  OpenWindowLevel(pc, run.screen, run.windows, kSlot, kTop, kLeft, kSavedBottom, kSavedRight);
+  std::string box(BoxDouble);
+  int16_t top = kTop;
+  int16_t left = kLeft;
+  int16_t bottom = 23;
+  int16_t right = 55;
+  double border = kColorFrames;
+  double interior = kColorWindowText;
+  ExplodeFrame(pc, run.screen, run.timing, "[ WEEK DISPLAY HELP ]", box, top, left, bottom, right, 1, border,
+               interior);
+  SelectColor(pc, run.screen, kColorWindowText);
+  int row = kTop + 1;
+  for (const std::string_view line : kHelpLines) WriteAt(pc, row++, kTextColumn, line);
+  SelectColor(pc, run.screen, kColorPrompts);
+  WriteAt(pc, kPromptRow, kPromptColumn, kPrompt);
+  ShowTypingCursorAt(pc, kPromptRow, kPromptColumn + static_cast<int>(kPrompt.size()) - 2);
+  KeyEvent key;
+  do {
+    PollKey(pc, run.screen, key);
+  } while (key.code == 0);
+  CloseWindowLevel(pc, run.screen, run.windows, kSlot, kTop, kLeft);
+}
+
+// Tab: the highlighted entry, or a new one with its row's date prefix.
+void EditHighlightedEntry(CalendarRun& run, const WeekDisplay& week) {
+  Schedule& schedule = run.schedule;
+  const ScheduleDate& selected = schedule.SelectedDate;
+  if (!InSpan(schedule, CursorDay(week).year) || !InSpan(schedule, selected.year)) {
+    schedule.PendingMessage = std::string(kOutsideSpan);
+    return;
+  }
+  std::string text = SlotText(schedule, selected.year, selected.month, selected.day, selected.slot);
+  if (text.empty()) text = FormatDate(selected.day, selected.month, selected.year, kDatePrefix) + "  ";
+  if (EditEntryOnRow(run, kTextRow, text)) PlaceLine(schedule, text, PlaceMode::kReplace);
+}
+
+void StepWeek(ScheduleDate& date, bool back) {
+  for (int i = 0; i < kDaysInWeek; ++i) {
+    if (back) {
+      StepDayBack(date.day, date.month, date.year);
+    } else {
+      StepDayForward(date.day, date.month, date.year);
+    }
+  }
+}
+
+bool IsLeftClick(const ScreenState& state, const KeyEvent& key) {
+  return state.MousePresent != 0 && key.code == kKeyEnter && key.text == "Y";
+}
+
+KeyEvent WaitForWeekKey(CalendarRun& run) {
+  MouseShow(run.pc, run.screen);
+  KeyEvent key;
+  do {
+    key = LastKey(run.pc, run.screen);
+  } while (key.code == 0);
+  MouseHide(run.pc, run.screen);
+  return key;
+}
+
+// A left click: the key of the place clicked, or kNoAction after moving the
+// cursor there (the footer's other columns do nothing).
+int16_t ClickAction(CalendarRun& run, WeekDisplay& week) {
+  int16_t x = 0;
+  int16_t y = 0;
+  MousePosition(run.pc, run.screen, x, y);
+  const int row = y / kPixelsPerCell + 1;
+  const int column = x / kPixelsPerCell + 1;
+  for (const ClickPlace& place : kClickPlaces) {
+    if (place.code != kNoAction && place.row == row && column >= place.first_column &&
+        column <= place.last_column) {
+      return place.code;
+    }
+  }
+  if (row == kFooterRow) return kNoAction;
+  week.CursorRow = static_cast<int16_t>(row);
+  week.CursorColumn = static_cast<int16_t>(column);
+  return kNoAction;
+}
+
+// Acts on a key; false when the display is left. Letters count in either case.
+bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) {
+  Schedule& schedule = run.schedule;
+  switch (code) {
+    case kKeyUp:
+      --week.CursorRow;
+      return true;
+    case kKeyDown:
+      ++week.CursorRow;
+      return true;
+    case kKeyLeft:
+      week.CursorColumn = kLeftColumn;
+      return true;
+    case kKeyRight:
+      week.CursorColumn = kRightColumn;
+      return true;
+    case kKeyPageUp:
+    case kKeyPageDown:
+      StepWeek(schedule.SelectedDate, code == kKeyPageUp);
+      return true;
+    case kKeyHome:
+      schedule.SelectedDate = {schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay, 1};
+      week.PlaceOnSelectedDay = true;
+      return true;
+    case kKeyTab:
+      EditHighlightedEntry(run, week);
+      return true;
+    case kKeyF1:
+      ShowWeekHelp(run);
+      week.PlaceOnSelectedDay = true;
+      return true;
+    case kKeyEsc:
+    case kKeyF7:
+      return false;
+    default:
+      break;
+  }
+  if (code >= kExtendedKeyBase) return true;
+  switch (upper) {
+    case 'D':
+      // The store holds no day outside the span, so there is nothing to show.
+      if (!InSpan(schedule, schedule.SelectedDate.year)) {
+        schedule.PendingMessage = std::string(kOutsideSpan);
+        break;
+      }
+      ShowDayDisplay(run);
+      DrawWeekFrame(run);
+      week.CursorRow = kFirstEntryRow;
+      break;
+    case 'N':
+      ShowNotes(run, schedule.SelectedDate);
+      break;
+    case 'S':
+      if (schedule.DirtyCount != 0) SaveSchedule(run.pc, run.screen, run.timing, schedule);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ShowWeekDisplay(CalendarRun& run) {
+  WeekDisplay week;
+  DrawWeekFrame(run);
+  MouseSetPosition(run.pc, run.screen, (kHookColumn - 1) * kPixelsPerCell, (kHomeHookRow - 1) * kPixelsPerCell);
+  for (;;) {
+    DrawWeek(run, week);
+    const KeyEvent key = WaitForWeekKey(run);
+    int16_t code = key.code;
+    int16_t upper = key.upper;
+    if (IsLeftClick(run.screen, key)) {
+      code = ClickAction(run, week);
+      upper = code;
+    }
+    if (code != kNoAction && !ActOnKey(run, week, code, upper)) return;
+    KeepCursorOnEntryRows(week);
+  }
+}
 
 }  // namespace qel
