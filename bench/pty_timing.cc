@@ -2,9 +2,10 @@
 // answers cursor position queries as a terminal would, and reports when the
 // program's output went quiet: the last byte of its first complete frame.
 // With --key it then types the key and times the next frame the same way,
-// counting the bytes that frame took.
+// counting the bytes that frame took; keys given with --before (each its
+// own --before) are typed first, one frame each, untimed.
 //
-//   pty_timing [--runs N] [--quiet-ms Q] [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...
+//   pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...
 //
 // Prints the median, minimum and maximum in milliseconds.
 
@@ -70,7 +71,8 @@ struct Run {
   double key_frame_bytes = 0;
 };
 
-Run TimeOnce(char** argv, const std::string& key, int quiet_ms, const char* cwd) {
+Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::string& key, int quiet_ms,
+             const char* cwd) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -91,6 +93,11 @@ Run TimeOnce(char** argv, const std::string& key, int quiet_ms, const char* cwd)
   size_t first_bytes = 0;
   const Clock::time_point first = ReadUntilQuiet(fd, quiet_ms, start, ended, first_bytes);
   run.first_frame_ms = MillisBetween(start, first);
+  for (const std::string& keys : before) {
+    if (ended || write(fd, keys.data(), keys.size()) <= 0) break;
+    size_t ignored = 0;
+    ReadUntilQuiet(fd, quiet_ms, Clock::now(), ended, ignored);
+  }
   if (!key.empty() && !ended) {
     const Clock::time_point typed = Clock::now();
     if (write(fd, key.data(), key.size()) > 0) {
@@ -118,21 +125,23 @@ int main(int argc, char** argv) {
   int runs = 30;
   int quiet_ms = 150;
   std::string key;
+  std::vector<std::string> before;
   const char* cwd = nullptr;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--quiet-ms") && i + 1 < argc) quiet_ms = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--key") && i + 1 < argc) key = argv[++i];
+    else if (!std::strcmp(argv[i], "--before") && i + 1 < argc) before.push_back(argv[++i]);
     else if (!std::strcmp(argv[i], "--cwd") && i + 1 < argc) cwd = argv[++i];
   }
   if (i + 1 >= argc || runs < 1) {
-    std::fprintf(stderr, "usage: pty_timing [--runs N] [--quiet-ms Q] [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...\n");
+    std::fprintf(stderr, "usage: pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...\n");
     return 2;
   }
   std::vector<double> first, after_key, key_bytes;
   for (int r = 0; r < runs; ++r) {
-    const Run run = TimeOnce(argv + i + 1, key, quiet_ms, cwd);
+    const Run run = TimeOnce(argv + i + 1, before, key, quiet_ms, cwd);
     first.push_back(run.first_frame_ms);
     if (!key.empty()) after_key.push_back(run.key_frame_ms);
     if (!key.empty()) key_bytes.push_back(run.key_frame_bytes);
