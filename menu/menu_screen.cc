@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/reminders.h"
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
@@ -102,6 +103,7 @@ void DrawMenu(Pc& pc, ScreenState& state, Shell& shell, MenuScreen& menu) {
     ClearRows(pc, state, state.ScreenWidth, static_cast<int16_t>(shell.DisplayCount + 1), state.ScreenHeight,
               kColorPlain);
   }
+  DrawReminders(pc, state, shell);
   MouseShow(pc, state);
 }
 

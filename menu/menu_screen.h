@@ -51,7 +51,7 @@ std::vector<Highlight> BracketedKeys(std::string_view line, char open, char clos
 
 // Draws the rows RedrawMode asks for (leaving it at 1), then, after a
 // sub-menu has been opened (LoadState 2), blanks the rows below the menu;
-// shows the mouse pointer.
+// then the day's reminders below it; shows the mouse pointer.
 void DrawMenu(Pc& pc, ScreenState& state, Shell& shell, MenuScreen& menu);
 
 }  // namespace qel

@@ -29,6 +29,10 @@ inline constexpr int kFirstLabelSlot = 5;     // entry i's label is slot i + 5
 inline constexpr int kEndMarkerSlot = 56;     // "<END>"
 inline constexpr int kFirstTrailerSlot = 57;  // trailer lines up to slot 100
 
+inline constexpr int kReminderSlots = 5;
+inline constexpr std::string_view kMenuReminderFile = "QELMENU.SKD";      // preferred when it opens
+inline constexpr std::string_view kCalendarReminderFile = "QELCLDR.SKD";  // the calendar's schedule
+
 inline constexpr std::string_view kKeyLineMark = "<KEY>";
 inline constexpr std::string_view kSelectEndMarker = "<END>";
 inline constexpr std::string_view kDisplayEndMarker = "<*>";
@@ -57,6 +61,11 @@ struct Shell {
   int16_t DisplayCount = 0;  // display lines before the end marker, at most 25
 
   std::string PendingMessage;  // flashed by the menu screen on its next pass, then emptied
+
+  // Today's reminders, collected by LoadMenu from the reminder file.
+  std::array<std::string, kReminderSlots> Reminders;
+  int16_t ReminderCount = 0;
+  std::string ReminderFileName{kMenuReminderFile};
   int16_t LoadState = kLoadNormal;
   double SoundSetting = 2.0;
   std::string banner{kMenuBanner};
@@ -69,12 +78,14 @@ struct Shell {
   std::string CloseBracket;
 };
 
-// LoadMenu's first step: the select table, the entries and the display
-// lines emptied before the files are read.
+// LoadMenu's first step: the select table, the entries, the display lines
+// and the reminders emptied before the files are read.
 inline void EmptyMenu(Shell& shell) {
   shell.SelectTable = {};
   shell.entries = {};
   shell.DisplayLines = {};
+  shell.Reminders = {};
+  shell.ReminderCount = 0;
 }
 
 }  // namespace qel

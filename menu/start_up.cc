@@ -8,6 +8,7 @@
 #include "menu/key_decode.h"
 #include "menu/key_loop.h"
 #include "menu/path_definition.h"
+#include "menu/reminders.h"
 #include "menu/select_file.h"
 #include "menu/sub_menu.h"
 #include "screenlib/color_select.h"
@@ -37,6 +38,7 @@ constexpr int16_t kFullWeekdayName = 2;
 void FindMenu(MenuRun& run) {
   Shell& shell = run.shell;
   shell.SoundSetting = 2.0;
+  shell.ReminderFileName = std::string(kMenuReminderFile);
   shell.PathPart.clear();
   shell.LoadState = kLoadNormal;
   HandOffState state{shell.MenuPath, shell.PathPart, shell.SelectFileName, shell.DisplayFileName};
@@ -112,6 +114,7 @@ ShellStep LoadMenu(MenuRun& run) {
     switch (ReadDisplayFile(run.pc.dos, shell)) {
       case DisplayRead::kLoaded:
         ReadToday(run);
+        CollectReminders(run.pc.dos, shell, run.menu);
         return ShellStep::kKeyLoop;
       case DisplayRead::kNotOpened:
         break;
