@@ -1,0 +1,52 @@
+#pragma once
+// A schedule set up as the calendar sets it up at start, and schedule files
+// written as lists of lines.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/schedule.h"
+#include "calendar/schedule_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace qel::schedule_test {
+
+struct Today {
+  int16_t year;
+  int16_t month;
+  int16_t day;
+};
+
+inline constexpr Today kToday = {2026, 12, 20};
+inline constexpr int kTwoYears = 2;  // in December: this year and next
+
+// The span answer is read against today's month, as at start-up.
+inline Schedule MakeSchedule(Today today = kToday, int span_answer = kTwoYears) {
+  Schedule schedule;
+  schedule.CurrentMonth = today.month;
+  SetSpan(schedule, span_answer);
+  CreateStore(schedule, today.year, today.month, today.day);
+  return schedule;
+}
+
+// Each line ended by CR LF.
+inline std::string Crlf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+inline std::string Fixture(std::string_view name) {
+  return testing_support::ReadHostFile(std::string(QEL_FIXTURES) + "/" + std::string(name));
+}
+
+// A load and a save, as the calendar does them.
+inline std::string LoadAndSave(Schedule& schedule, std::string bytes) {
+  ReadScheduleText(schedule, std::move(bytes));
+  return ScheduleText(schedule);
+}
+
+}  // namespace qel::schedule_test
