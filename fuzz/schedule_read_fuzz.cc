@@ -1,0 +1,92 @@
+// A schedule file of arbitrary bytes, loaded and saved, then the save
+// loaded and saved again. No line of the file may be lost, and when no day
+// was full the second save must be the first byte for byte (a full day is
+// filled anew from the order of the saved file, whose first section holds
+// its overflow). The first byte chooses the span answer, today's month
+// and today's year (2025-2029).
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "calendar/schedule.h"
+#include "calendar/schedule_file.h"
+#include "common/text_reader.h"
+#include "platform/dos.h"
+
+namespace {
+
+using Counts = std::map<std::string, int>;
+
+// As at start-up: the span answer read against today's month.
+qel::Schedule FreshSchedule(uint8_t choice) {
+  qel::Schedule schedule;
+  schedule.CurrentMonth = static_cast<int16_t>(1 + (choice / 5) % 12);
+  qel::SetSpan(schedule, 1 + choice % 5);
+  qel::CreateStore(schedule, static_cast<int16_t>(2025 + choice / 60), schedule.CurrentMonth, 15);
+  return schedule;
+}
+
+// The non-empty lines as the load reads them, cut to 78 characters.
+Counts LinesOf(const std::string& bytes) {
+  qel::TextReader reader(bytes);
+  Counts counts;
+  std::string line;
+  while (reader.ReadLine(line) == qel::kDosOk) {
+    if (!line.empty()) ++counts[line.substr(0, qel::kScheduleLineLength)];
+  }
+  return counts;
+}
+
+std::set<std::string> HeldTexts(const qel::Schedule& schedule) {
+  std::set<std::string> held;
+  for (const std::string& slot : schedule.EntryStore) {
+    if (!slot.empty()) held.insert(slot);
+  }
+  return held;
+}
+
+bool AnyDayFull(const qel::Schedule& schedule) {
+  for (size_t i = qel::kSlotsPerDay - 1; i < schedule.EntryStore.size(); i += qel::kSlotsPerDay) {
+    if (!schedule.EntryStore[i].empty()) return true;
+  }
+  return false;
+}
+
+// Every line of `in` is in the save: all its copies, or one when the store
+// holds it (an equal line on the same day is not held twice). Nothing new.
+void CheckNothingLost(const Counts& in, const qel::Schedule& loaded, const std::string& saved) {
+  const std::string marker_line = std::string(qel::kScheduleEndMarker) + "\r\n";
+  if (!saved.ends_with(marker_line)) __builtin_trap();
+  const std::set<std::string> held = HeldTexts(loaded);
+  Counts out = LinesOf(saved);
+  for (const auto& [text, count] : out) {
+    if (text.size() > qel::kScheduleLineLength) __builtin_trap();
+    if (!in.contains(text) && text != qel::kScheduleEndMarker) __builtin_trap();
+  }
+  for (const auto& [text, count] : in) {
+    const int wanted = held.contains(text) ? 1 : count;
+    if (out[text] < wanted) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  qel::Schedule first = FreshSchedule(data[0]);
+  qel::ReadScheduleText(first, file);
+  const std::string saved = qel::ScheduleText(first);
+  CheckNothingLost(LinesOf(file), first, saved);
+
+  qel::Schedule second = FreshSchedule(data[0]);
+  qel::ReadScheduleText(second, saved);
+  const std::string saved_again = qel::ScheduleText(second);
+  if (!AnyDayFull(first) && saved_again != saved) __builtin_trap();
+  CheckNothingLost(LinesOf(saved), second, saved_again);
+  return 0;
+}
