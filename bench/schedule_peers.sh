@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The calendar's schedule file beside two other calendar programs, whole
+# process, today's date: the same 50,000 appointments (this year and next,
+# times of day, 5 % yearly) as QELCLDR.SKD for us, as a calcurse data
+# directory (`apts`) and as `REM` lines for remind. Timed in turns, median
+# of RUNS each:
+#   our load (read and file every line) and load+save (schedule_driver),
+#   `calcurse -D DIR -a` (today's appointments) and `remind -q FILE` (today's
+#   reminders), each to /dev/null;
+# then the peak resident set of each. Installs calcurse and remind with
+# apt-get when missing.
+# Usage: bench/schedule_peers.sh [BUILD_BIN_DIR] [RUNS]
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+bin=$(cd "${1:-$repo/build/bin}" && pwd)
+runs=${2:-11}
+count=50000
+driver="$bin/schedule_driver"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+missing=()
+command -v calcurse >/dev/null || missing+=(calcurse)
+command -v remind >/dev/null || missing+=(remind)
+if ((${#missing[@]})); then
+  apt-get update >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null
+fi
+
+"$driver" make "$work" "$count"
+cp "$work/QELCLDR.SKD" "$work/pristine.skd"
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# run NAME COMMAND...: one timed run, its microseconds added to NAME's
+# list. The clock is read without a subshell, which would cost a fork.
+run() {
+  local name=$1 start end
+  shift
+  start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 </dev/null
+  end=$EPOCHREALTIME
+  echo $((${end/./} - ${start/./})) >>"$work/$name.us"
+}
+
+# Each save rewrites the file (sorted by date), so every run starts from
+# the file as made.
+load_save() {
+  cp "$work/pristine.skd" "$work/QELCLDR.SKD"
+  run qel_load_save "$driver" load-save "$work"
+}
+
+for ((i = 0; i < runs; i++)); do
+  cp "$work/pristine.skd" "$work/QELCLDR.SKD"
+  run qel_load "$driver" load "$work"
+  load_save
+  run calcurse calcurse -D "$work/calcurse" -a
+  run remind remind -q "$work/reminders.rem"
+  run process "$driver" idle
+done
+
+ms() { median <"$work/$1.us" | awk '{printf "%.2f", $1 / 1000}'; }
+# Peak resident set (KB) of a child: ours reports its own.
+peak_kb() { python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"; }
+
+cp "$work/pristine.skd" "$work/QELCLDR.SKD"
+qel_load_save=$(ms qel_load_save)
+printf '%s appointments, today %s, median of %s runs, whole process\n' "$count" "$(date +%d.%m.%Y)" "$runs"
+printf '%-40s %10s %9s %12s\n' "program" "ms" "x ours" "peak RSS KB"
+row() {  # row LABEL NAME RSS
+  local t
+  t=$(ms "$2")
+  printf '%-40s %10s %9s %12s\n' "$1" "$t" "$(awk -v a="$t" -v b="$qel_load_save" 'BEGIN {printf "%.2f", a / b}')" "$3"
+}
+row "qel load (schedule_driver load)" qel_load "$("$driver" load "$work" --rss)"
+row "qel load+save (schedule_driver)" qel_load_save "$("$driver" load-save "$work" --rss)"
+row "calcurse -a" calcurse "$(peak_kb calcurse -D "$work/calcurse" -a)"
+row "remind -q" remind "$(peak_kb remind -q "$work/reminders.rem")"
+row "a process doing nothing (driver idle)" process "$("$driver" idle --rss)"
+# qelcldr, start to its first month frame: to be measured with pty_timing
+# (as bench/menu_timing.sh does for qelmenu) and added here as one more row.
+printf '%-40s %10s\n' "qelcldr start to first month frame" "(not yet)"
