@@ -10,6 +10,7 @@
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
 #include "screenlib/dates.h"
@@ -115,6 +116,8 @@ std::string FrameRow(std::string_view left, std::string_view fill, std::string_v
 void DrawWeekFrame(CalendarRun& run) {
   Pc& pc = run.pc;
   pc.video.SetPages(0, 0);
+  // The frame stops at column 79; column 80 keeps the hooks, not what the display before left there.
+  ClearRows(pc, run.screen, kRowWidth, 1, 23, kColorPlain);
   SelectColor(pc, run.screen, kColorMenu);
   WriteAt(pc, 1, 1, FrameRow("\xC9", "\xCD", "\xD1", "\xBB"));
   const std::string middle = FrameRow("\xBA", " ", "\xB3", "\xBA");
