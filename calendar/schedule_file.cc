@@ -1,5 +1,7 @@
 #include "calendar/schedule_file.h"
 
+#include <unordered_set>
+
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "screenlib/blank_rows.h"
@@ -42,18 +44,35 @@ bool KeepRest(Schedule& schedule, TextReader& reader) {
   return marker_last;
 }
 
-// The end marker went to the undated list, or, read last when the list was
-// full, was kept aside.
+// The end marker is the file's last line: it went to the undated list as its
+// last line, or was kept aside when that list was full. A "<*>" elsewhere
+// in the file is an ordinary note and stays.
 bool TakeEndMarker(Schedule& schedule, bool marker_read_last) {
+  if (!marker_read_last) return false;
   if (schedule.UndatedCount > 0 && schedule.UndatedList[schedule.UndatedCount] == kScheduleEndMarker) {
     StoreUndated(schedule, schedule.UndatedCount, "");
     --schedule.UndatedCount;
     return true;
   }
   const std::string kept_marker = std::string(kScheduleEndMarker) + std::string(kLineEnd);
-  if (!marker_read_last || !schedule.KeptAside.ends_with(kept_marker)) return false;
-  schedule.KeptAside.resize(schedule.KeptAside.size() - kept_marker.size());
+  if (schedule.KeptAside.ends_with(kept_marker)) {
+    schedule.KeptAside.resize(schedule.KeptAside.size() - kept_marker.size());
+  }
   return true;
+}
+
+// A yearly entry is held under every year of the span; the file keeps one
+// copy: the current year's, or, when the current year has none (its day was
+// full, or a 29 February), the first year's that holds it.
+bool FirstYearlyCopy(const Schedule& schedule, const std::string& text, int year, int month, int day,
+                     std::unordered_set<std::string_view>& written) {
+  if (year == schedule.CurrentYear) return true;
+  if (InSpan(schedule, schedule.CurrentYear) && day <= kDayPlaces) {
+    for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+      if (SlotText(schedule, schedule.CurrentYear, month, day, slot) == text) return false;
+    }
+  }
+  return written.insert(text).second;
 }
 
 void WriteAt(Pc& pc, const ScreenState& state, int16_t row, double color_entry, std::string_view text) {
@@ -110,7 +129,9 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
       break;
     }
   }
-  if (!TakeEndMarker(schedule, marker_read_last) && !(stopped && marker_read_last)) {
+  // After a stop the rest was kept aside without its end marker.
+  const bool marker_found = stopped ? marker_read_last : TakeEndMarker(schedule, marker_read_last);
+  if (!marker_found) {
     schedule.PendingMessage = "< End-Of-File marker '<*>' not found!  File may be incomplete! >";
   }
   schedule.DirtyCount = 0;
@@ -122,14 +143,14 @@ std::string ScheduleText(const Schedule& schedule) {
   std::string bytes = writer.bytes();
   bytes += schedule.KeptAside;
   TextWriter store;
+  std::unordered_set<std::string_view> written_yearly;
   for (int year = FirstYear(schedule); year <= LastYear(schedule); ++year) {
     for (int month = 1; month <= kMonthsPerYear; ++month) {
       for (int day = 1; day <= kDayPlaces; ++day) {
         for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
           const std::string& text = SlotText(schedule, year, month, day, slot);
           if (text.empty()) continue;
-          // A yearly entry is held under every year; the file keeps one.
-          if (IsYearlyLine(text) && year != schedule.CurrentYear) continue;
+          if (IsYearlyLine(text) && !FirstYearlyCopy(schedule, text, year, month, day, written_yearly)) continue;
           store.Line(text);
         }
       }
