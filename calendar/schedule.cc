@@ -4,6 +4,7 @@
 
 #include "calendar/schedule_dates.h"
 #include "screenlib/dates.h"
+#include "screenlib/text_case.h"
 
 namespace qel {
 
@@ -28,6 +29,23 @@ std::string_view Columns(std::string_view line, size_t first, size_t count) {
   return line.substr(first - 1, count);
 }
 
+// MonthInfo's look-up of a month from its letters, with the twelve
+// abbreviations themselves found at once: a load meets one on every dated
+// line. Anything else (it finds "ANF" too) goes the long way.
+int16_t MonthOfAbbreviation(std::string_view letters) {
+  if (letters.size() == 3) {
+    const std::string upper = UpperCase(letters);
+    for (int16_t month = 1; month <= kMonthsPerYear; ++month) {
+      if (kMonthAbbreviations.compare(3 * (month - 1), 3, upper) == 0) return month;
+    }
+  }
+  std::string name(letters);
+  int16_t month = 0;
+  int16_t days = 0;
+  MonthInfo(month, name, days, 0);
+  return month;
+}
+
 // The date a line's first seven columns give: month 0 when they hold none.
 struct LineDate {
   int day = 0;
@@ -40,9 +58,7 @@ LineDate DateOfLine(std::string_view line) {
   date.day = DateFieldValue(Columns(line, 1, 2));
   date.year_field = Columns(line, 6, 2);
   if (date.year_field == kYearlyMark || date.year_field == "00" || DateFieldValue(date.year_field) > 0) {
-    std::string name(Columns(line, 3, 3));
-    int16_t days = 0;
-    MonthInfo(date.month, name, days, 0);
+    date.month = MonthOfAbbreviation(Columns(line, 3, 3));
   }
   return date;
 }

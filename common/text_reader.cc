@@ -1,5 +1,7 @@
 #include "common/text_reader.h"
 
+#include <cstring>
+
 #include "platform/dos.h"
 
 namespace qel {
@@ -64,10 +66,13 @@ int TextReader::ReadItem(std::string& item) {
 
 int TextReader::ReadLine(std::string& line) {
   if (AtEnd()) return kDosInputPastEnd;
-  // A plain scan: find_first_of tries each byte against the set in turn,
-  // which made whole-file loads slow.
-  size_t end = pos_;
-  while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
+  // The next LF, then a CR before it: two block scans, where find_first_of
+  // tries each byte against the set in turn.
+  const char* begin = bytes_.data() + pos_;
+  size_t length = bytes_.size() - pos_;
+  if (const void* lf = std::memchr(begin, '\n', length)) length = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+  if (const void* cr = std::memchr(begin, '\r', length)) length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+  const size_t end = pos_ + length;
   line.assign(bytes_, pos_, end - pos_);
   pos_ = end;
   SkipLineEnd();
