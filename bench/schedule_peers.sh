@@ -7,8 +7,8 @@
 #   our load (read and file every line) and load+save (schedule_driver),
 #   `calcurse -D DIR -a` (today's appointments) and `remind -q FILE` (today's
 #   reminders), each to /dev/null;
-# then the peak resident set of each. Installs calcurse and remind with
-# apt-get when missing.
+# then the peak resident set of each, and qelcldr's first month frame on
+# that file. Installs calcurse and remind with apt-get when missing.
 # Usage: bench/schedule_peers.sh [BUILD_BIN_DIR] [RUNS]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,6 +79,9 @@ row "qel load+save (schedule_driver)" qel_load_save "$("$driver" load-save "$wor
 row "calcurse -a" calcurse "$(peak_kb calcurse -D "$work/calcurse" -a)"
 row "remind -q" remind "$(peak_kb remind -q "$work/reminders.rem")"
 row "a process doing nothing (driver idle)" process "$("$driver" idle --rss)"
-# qelcldr, start to its first month frame: to be measured with pty_timing
-# (as bench/menu_timing.sh does for qelmenu) and added here as one more row.
-printf '%-40s %10s\n' "qelcldr start to first month frame" "(not yet)"
+# qelcldr itself on a pseudo-terminal of 80x25, from its start (span on
+# the command line) to the last byte of its first complete month frame.
+cp "$work/pristine.skd" "$work/QELCLDR.SKD"
+frame=$(TERM=xterm-256color QEL_SOUND=off "$bin/pty_timing" --runs "$runs" --cwd "$work" -- "$bin/qelcldr" 3 |
+  awk '/first frame/ {print $(NF - 7)}')
+printf '%-40s %10s\n' "qelcldr start to first month frame" "$frame"
