@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/text_reader.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
 #include "screenlib/reminder_match.h"
@@ -31,11 +30,8 @@ void CollectReminders(const Dos& dos, Shell& shell, const MenuScreen& menu) {
     shell.ReminderFileName = std::string(kCalendarReminderFile);
     if (!ReadReminderFile(dos, shell, bytes)) return;
   }
-  TextReader reader(std::move(bytes));
-  std::string line;
-  while (shell.ReminderCount < kReminderSlots && reader.ReadLine(line) == kDosOk) {
-    if (IsReminderOfToday(line, menu.TodayName, menu.TodayText)) shell.Reminders[shell.ReminderCount++] = line;
-    if (line == kDisplayEndMarker) break;
+  for (std::string& line : RemindersOfDay(std::move(bytes), menu.TodayName, menu.TodayText, kReminderSlots)) {
+    shell.Reminders[shell.ReminderCount++] = std::move(line);
   }
 }
 

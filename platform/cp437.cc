@@ -355,4 +355,44 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t code_point) {
   return it->second;
 }
 
+std::string TextToUtf8(std::string_view cp437) {
+  std::string utf8;
+  utf8.reserve(cp437.size());
+  for (const char c : cp437) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += Utf8Of(byte);
+    }
+  }
+  return utf8;
+}
+
+std::string TextFromUtf8(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    bool valid = length != 0 && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<uint8_t>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      text += '?';
+      ++i;
+      continue;
+    }
+    const std::optional<uint8_t> byte = Cp437FromUnicode(code);
+    text += byte ? static_cast<char>(*byte) : '?';
+    i += length;
+  }
+  return text;
+}
+
 }  // namespace qel

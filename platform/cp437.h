@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qel {
@@ -21,5 +22,14 @@ std::string_view Utf8Of(uint8_t cp437);
 // included), every glyph of the table as its byte, a few look-alikes (Greek
 // beta as sharp s, ...) as the byte that shows them; nothing for the rest.
 std::optional<uint8_t> Cp437FromUnicode(char32_t code_point);
+
+// A text of the system's files as UTF-8 for other programs: ASCII (control
+// codes included) as itself, every other byte as its glyph.
+std::string TextToUtf8(std::string_view cp437);
+
+// UTF-8 from another program as CP437 text: each character as its byte
+// (Cp437FromUnicode), "?" for one CP437 lacks and for each byte that is no
+// valid UTF-8.
+std::string TextFromUtf8(std::string_view utf8);
 
 }  // namespace qel
