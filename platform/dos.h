@@ -106,6 +106,12 @@ class Dos {
   TerminalHandover* terminal_ = nullptr;
 };
 
+// Whole-file reads and writes of a host path, as ReadWhole and WriteWhole
+// do for a DOS path: the write goes to a temporary file beside the target,
+// made durable, then renamed over it.
+int ReadHostFileWhole(const std::string& host_path, std::string& bytes);
+int WriteHostFileWhole(std::string host_path, std::string_view bytes);
+
 // Host errno as a DOS error number.
 int DosErrorFromErrno(int err);
 

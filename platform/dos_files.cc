@@ -74,9 +74,7 @@ bool Dos::Exists(std::string_view dos_path) const {
          !S_ISDIR(st.st_mode);
 }
 
-int Dos::ReadWhole(std::string_view dos_path, std::string& bytes) const {
-  std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+int ReadHostFileWhole(const std::string& host, std::string& bytes) {
   int fd = -1;
   if (const int err = OpenFile(host, O_RDONLY, fd); err != kDosOk) return err;
   std::string text;
@@ -101,9 +99,7 @@ int Dos::ReadWhole(std::string_view dos_path, std::string& bytes) const {
   return kDosOk;
 }
 
-int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes) const {
-  std::string target;
-  if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
+int WriteHostFileWhole(std::string target, std::string_view bytes) {
   // A link stays a link: the file it names is the one replaced.
   if (char* real = realpath(target.c_str(), nullptr)) {
     target = real;
@@ -125,12 +121,23 @@ int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes) const {
   }
   // The new file is in place; syncing its directory only makes the rename
   // durable sooner, and a directory that refuses changes nothing for the caller.
-  if (const int dir = open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      dir >= 0) {
+  if (const int dir = open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     fsync(dir);
     close(dir);
   }
   return kDosOk;
+}
+
+int Dos::ReadWhole(std::string_view dos_path, std::string& bytes) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  return ReadHostFileWhole(host, bytes);
+}
+
+int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes) const {
+  std::string target;
+  if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
+  return WriteHostFileWhole(std::move(target), bytes);
 }
 
 int Dos::Append(std::string_view dos_path, std::string_view bytes) const {
