@@ -1,17 +1,22 @@
 // QELCLDR, the calendar.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar_run.h"
+#include "calendar/command_line.h"
 #include "calendar/month_loop.h"
 #include "calendar/day_view.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = qel::RunCommandLine(args)) return *status;
   const std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelcldr");
   if (machine == nullptr) return qel::kNoMachineExitCode;
-  const std::string command_line = argc > 1 ? argv[1] : "";
+  const std::string command_line = args.empty() ? "" : args[0];
   // Closing the terminal or a SIGTERM saves what the end would save.
   qel::CalendarRun* current = nullptr;
   machine->console->SetEndHook([&current] {

@@ -91,6 +91,11 @@ bool PlaceYearly(Schedule& schedule, std::string_view line, int month, int day) 
   return placed;
 }
 
+void KeepAside(Schedule& schedule, std::string_view line) {
+  schedule.KeptAside.append(line);
+  schedule.KeptAside.append("\r\n");
+}
+
 void PlaceUndated(Schedule& schedule, std::string_view line) {
   if (schedule.UndatedCount < kUndatedCapacity) {
     ++schedule.UndatedCount;
@@ -99,8 +104,17 @@ void PlaceUndated(Schedule& schedule, std::string_view line) {
     return;
   }
   schedule.PendingMessage = " < Out of room for Notes in QELCLDR.SKD file! > ";
-  schedule.KeptAside.append(line);
-  schedule.KeptAside.append("\r\n");
+  KeepAside(schedule, line);
+}
+
+// Where a dated line goes when the store has no place for it.
+PlaceOutcome PlaceDatedElsewhere(Schedule& schedule, std::string_view line, PlaceMode mode, PlaceOutcome undated) {
+  if (mode == PlaceMode::kImport) {
+    KeepAside(schedule, line);
+    return PlaceOutcome::kKeptAside;
+  }
+  PlaceUndated(schedule, line);
+  return undated;
 }
 
 // Replace: the selected entry leaves its slot; an edited yearly entry
@@ -201,21 +215,33 @@ PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode
   } else {
     year = schedule.CurrentYear + (schedule.CurrentMonth > date.month ? 1 : 0);
   }
-  if (!InSpan(schedule, year) || date.day > MonthLength(date.month, static_cast<int16_t>(year))) {
+  if (date.day > MonthLength(date.month, static_cast<int16_t>(year))) {
     PlaceUndated(schedule, line);
     return PlaceOutcome::kUndated;
   }
+  if (!InSpan(schedule, year)) return PlaceDatedElsewhere(schedule, line, mode, PlaceOutcome::kUndated);
 
   if (yearly && mode != PlaceMode::kDayCommit) {
     if (PlaceYearly(schedule, line, date.month, date.day)) return PlaceOutcome::kStored;
-    PlaceUndated(schedule, line);
-    return PlaceOutcome::kUndated;
+    return PlaceDatedElsewhere(schedule, line, mode, PlaceOutcome::kUndated);
   }
   if (PlaceOnDay(schedule, line, year, date.month, date.day)) return PlaceOutcome::kStored;
+  if (mode == PlaceMode::kImport) return PlaceDatedElsewhere(schedule, line, mode, PlaceOutcome::kDayFull);
   // Built in place: a load may set it for thousands of lines.
   schedule.PendingMessage.assign("< ").append(Columns(line, 1, 8)).append("has entries in Notes! >");
   PlaceUndated(schedule, line);
   return PlaceOutcome::kDayFull;
+}
+
+std::optional<EntryDate> DateOfEntry(std::string_view line, int16_t current_year) {
+  const LineDate date = DateOfLine(line);
+  if (date.day <= 0 || date.month <= 0) return std::nullopt;
+  const bool yearly = IsYearlyLine(line);
+  const int16_t year = yearly ? 0 : FullYear(DateFieldValue(date.year_field), current_year);
+  // A yearly 29 February has its day in leap years.
+  constexpr int16_t kLeapYear = 2000;
+  if (date.day > MonthLength(date.month, yearly ? kLeapYear : year)) return std::nullopt;
+  return EntryDate{static_cast<int16_t>(date.day), date.month, year};
 }
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,15 +29,28 @@ inline constexpr int32_t kTextPoolBytes = 983'040;
 inline constexpr int32_t kTextPoolReserve = 3000;
 inline constexpr int32_t kPoolBytesPerText = 2;  // a text's length word
 
-enum class PlaceMode { kLoad, kDayCommit, kReplace };
+// kImport files as kLoad does, but keeps aside a dated line that finds no
+// place in the store, where kLoad puts it in the undated list.
+enum class PlaceMode { kLoad, kDayCommit, kReplace, kImport };
 
 // Where PlaceLine filed a line.
 enum class PlaceOutcome {
   kStored,   // in a slot of its date (or its date already held it)
   kUndated,  // in the undated list, or kept aside when that was full
   kDayFull,  // the same, because its date's five slots were taken
-  kNone,     // an empty line: nothing filed
+  kKeptAside,  // kImport: a dated line outside the span or its day full
+  kNone,       // an empty line: nothing filed
 };
+
+// The date of an entry line's first seven columns; year 0 for a yearly
+// entry. Nothing for an undated line (a day past its month's length is no
+// date; 29 February is one for a yearly entry).
+struct EntryDate {
+  int16_t day = 0;
+  int16_t month = 0;
+  int16_t year = 0;
+};
+std::optional<EntryDate> DateOfEntry(std::string_view line, int16_t current_year);
 
 struct ScheduleDate {
   int16_t year = 0;  // four digits
