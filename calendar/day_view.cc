@@ -185,6 +185,9 @@ void PutDayListBack(CalendarRun& run) {
 void WriteHeader(CalendarRun& run) {
   const ScheduleDate& at = run.day.shown;
   const double color = IsToday(run.schedule, at) ? kColorHighlight : kColorMenu;
+  // The row as the frame left it, so a longer date or weekday of the day
+  // before leaves nothing behind.
+  WriteAt(run, kHeaderRow, 5, kColorText, std::string(kShownWidth, ' '));
   WriteAt(run, kHeaderRow, 5, color, "  " + FormatDate(at.day, at.month, at.year, kDateLong));
   std::string date = FormatDate(at.day, at.month, at.year, kDateDashed);
   std::string name;
