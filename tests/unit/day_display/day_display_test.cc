@@ -19,6 +19,7 @@
 #include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/watched_console.h"
 
 namespace qel {
 namespace {
@@ -38,25 +39,7 @@ constexpr uint8_t kHighlightAttr = 0x1E;  // 7 Highlight color: today's header, 
 
 const std::string kBlank69(69, ' ');
 
-// The scripted console with a watcher: `on_key` runs when a key arrives
-// while the program waits, before the program reads it, so a test sees the
-// screen the user saw then, or acts as a signal arriving then would.
-class WatchedConsole final : public Console {
- public:
-  explicit WatchedConsole(ScriptedConsole& script) : script_(script) {}
-  void Pump(Keyboard& keyboard, Mouse& mouse) override {
-    const bool was_empty = keyboard.Empty();
-    script_.Pump(keyboard, mouse);
-    if (was_empty && !keyboard.Empty() && on_key) on_key();
-  }
-  void Present(const Video& video, const Mouse& mouse) override { script_.Present(video, mouse); }
-  void Rest(Clock& clock, int64_t max_micros) override { script_.Rest(clock, max_micros); }
-
-  std::function<void()> on_key;
-
- private:
-  ScriptedConsole& script_;
-};
+using testing_support::WatchedConsole;
 
 // The calendar started with a span argument (three years, 2025-2027,
 // unless told) on Sunday 20 December 2026 at 10:00, then the day display

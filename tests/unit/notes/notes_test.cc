@@ -17,6 +17,7 @@
 #include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/watched_console.h"
 
 namespace qel {
 namespace {
@@ -30,25 +31,7 @@ constexpr uint8_t kPromptsAttr = 0x30;    // 2 Prompts/Messages: the other lines
 constexpr uint8_t kHighlightAttr = 0x1E;  // 7 Highlight color: the current line
 constexpr uint8_t kPlainAttr = 0x0F;      // 10 blank rows
 
-// The scripted console with a watcher: `on_key` runs when a key arrives
-// while the program waits, before the program reads it, so a test sees the
-// screen the user saw then.
-class WatchedConsole final : public Console {
- public:
-  explicit WatchedConsole(ScriptedConsole& script) : script_(script) {}
-  void Pump(Keyboard& keyboard, Mouse& mouse) override {
-    const bool was_empty = keyboard.Empty();
-    script_.Pump(keyboard, mouse);
-    if (was_empty && !keyboard.Empty() && on_key) on_key();
-  }
-  void Present(const Video& video, const Mouse& mouse) override { script_.Present(video, mouse); }
-  void Rest(Clock& clock, int64_t max_micros) override { script_.Rest(clock, max_micros); }
-
-  std::function<void()> on_key;
-
- private:
-  ScriptedConsole& script_;
-};
+using testing_support::WatchedConsole;
 
 // The screen as it stood when a key arrived.
 struct Seen {
