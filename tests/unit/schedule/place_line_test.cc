@@ -17,19 +17,14 @@ namespace {
 using schedule_test::Crlf;
 using schedule_test::kToday;
 using schedule_test::kTwoYears;
+using schedule_test::ExpectHeld;
+using schedule_test::Held;
 using schedule_test::MakeSchedule;
 using testing_support::EscapedLines;
 using Lines = std::vector<std::string>;
 
 constexpr int kThreeYears = 3;
 
-struct Held {
-  int year;
-  int month;
-  int day;
-  int slot;
-  std::string text;
-};
 
 struct Case {
   const char* name;
@@ -99,10 +94,7 @@ TEST_P(ReplaceCases, Replaces) {
   EXPECT_EQ(EscapedLines(ScheduleText(schedule)), EscapedLines(Crlf(c.saved)));
   EXPECT_EQ(schedule.DirtyCount, c.dirty);
   EXPECT_EQ(schedule.PendingMessage, c.message);
-  for (const Held& held : c.held) {
-    EXPECT_EQ(SlotText(schedule, held.year, held.month, held.day, held.slot), held.text)
-        << held.day << "." << held.month << "." << held.year << " slot " << held.slot;
-  }
+  ExpectHeld(schedule, c.held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ReplaceCases, testing::ValuesIn(kCases), testing_support::CaseName());

@@ -20,6 +20,8 @@ using schedule_test::Fixture;
 using schedule_test::kToday;
 using schedule_test::kTwoYears;
 using schedule_test::LoadAndSave;
+using schedule_test::ExpectHeld;
+using schedule_test::Held;
 using schedule_test::MakeSchedule;
 using schedule_test::Today;
 using testing_support::EscapedLines;
@@ -30,13 +32,6 @@ constexpr std::string_view kNoMarker = "< End-Of-File marker '<*>' not found!  F
 constexpr std::string_view kNotesFull = " < Out of room for Notes in QELCLDR.SKD file! > ";
 constexpr std::string_view kTooBig = "< QELCLDR.SKD file too big!  Loading not complete! >";
 
-struct Held {
-  int year;
-  int month;
-  int day;
-  int slot;
-  std::string text;
-};
 
 struct Case {
   const char* name;
@@ -143,10 +138,7 @@ TEST_P(ScheduleLoadCases, LoadsAndSaves) {
   EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(c.saved)));
   EXPECT_EQ(schedule.PendingMessage, c.message);
   EXPECT_EQ(schedule.DirtyCount, 0);
-  for (const Held& held : c.held) {
-    EXPECT_EQ(SlotText(schedule, held.year, held.month, held.day, held.slot), held.text)
-        << held.day << "." << held.month << "." << held.year << " slot " << held.slot;
-  }
+  ExpectHeld(schedule, c.held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ScheduleLoadCases, testing::ValuesIn(kCases), testing_support::CaseName());

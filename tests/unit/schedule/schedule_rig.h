@@ -2,6 +2,8 @@
 // A schedule set up as the calendar sets it up at start, and schedule files
 // written as lists of lines.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -30,6 +32,22 @@ inline Schedule MakeSchedule(Today today = kToday, int span_answer = kTwoYears) 
   SetSpan(schedule, span_answer);
   CreateStore(schedule, today.year, today.month, today.day);
   return schedule;
+}
+
+// A text a slot of the store must hold.
+struct Held {
+  int year;
+  int month;
+  int day;
+  int slot;
+  std::string text;
+};
+
+inline void ExpectHeld(const Schedule& schedule, const std::vector<Held>& held) {
+  for (const Held& h : held) {
+    EXPECT_EQ(SlotText(schedule, h.year, h.month, h.day, h.slot), h.text)
+        << h.day << "." << h.month << "." << h.year << " slot " << h.slot;
+  }
 }
 
 // Each line ended by CR LF.
