@@ -1,9 +1,10 @@
 #pragma once
 // One run of the menu shell: the virtual PC it runs on, the screen
-// library's shared values, the shell's state and the menu screen's, made by
-// `main` (or a test) and passed by reference.
+// library's shared values, the shell's state, the menu screen's and the
+// menu editor's, made by `main` (or a test) and passed by reference.
 
 #include "menu/menu_actions.h"
+#include "menu/menu_editor.h"
 #include "menu/menu_screen.h"
 #include "menu/shell_state.h"
 #include "platform/pc.h"
@@ -28,6 +29,7 @@ struct MenuRun {
   BlankerState blanker;
   Shell shell;
   MenuScreen menu;
+  MenuEditor menu_editor;
   LineEditor editor{pc, screen, windows, timing, EditorCopy::kMenuShell};
 };
 

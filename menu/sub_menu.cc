@@ -11,7 +11,6 @@ namespace {
 
 constexpr char kMainMenuKey = '.';
 constexpr char kTemplateKey = '_';
-constexpr std::string_view kSubMenuMark = "[MENU]";
 constexpr std::string_view kNotInFileNames = " \"*+,./:;<=>?[\\]|";
 
 std::string MenuFileName(char key, std::string_view extension) {

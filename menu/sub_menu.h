@@ -12,6 +12,9 @@
 
 namespace qel {
 
+// What command 1 of a sub-menu entry holds.
+inline constexpr std::string_view kSubMenuMark = "[MENU]";
+
 // Command 1 holds "[MENU]" in any letter case.
 bool IsSubMenuEntry(const MenuEntry& entry);
 

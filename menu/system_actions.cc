@@ -1,5 +1,8 @@
 #include "menu/system_actions.h"
 
+#include "menu/create_sub_menu.h"
+#include "menu/edit_commands.h"
+#include "menu/edit_display.h"
 #include "platform/command_interpreter.h"
 
 namespace qel {
@@ -9,5 +12,11 @@ int SystemActions::HandOff(const HandOffState& state, const std::array<std::stri
 }
 
 int SystemActions::RunCommand(const std::string& command_line) { return qel::RunCommand(dos_, command_line); }
+
+void SystemActions::EditCommands(MenuRun& run, int entry) { qel::EditCommands(run, entry); }
+
+void SystemActions::CreateSubMenu(MenuRun& run) { qel::CreateSubMenu(run); }
+
+void SystemActions::EditDisplay(MenuRun& run) { qel::EditDisplay(run, kNoEntry); }
 
 }  // namespace qel

@@ -1,6 +1,6 @@
 #pragma once
 // The menu shell's actions on the real system: the launcher started in its
-// place and commands run through the command interpreter.
+// place, commands run through the command interpreter, and the menu editor.
 
 #include "menu/menu_actions.h"
 #include "platform/dos.h"
@@ -13,11 +13,11 @@ class SystemActions final : public MenuActions {
 
   int HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) override;
   int RunCommand(const std::string& command_line) override;
-  // Until the menu editor and the scanner are built, their keys come back to
-  // the key loop as keys without a meaning do.
-  void EditCommands(MenuRun&, int) override {}
-  void CreateSubMenu(MenuRun&) override {}
-  void EditDisplay(MenuRun&) override {}
+  void EditCommands(MenuRun& run, int entry) override;
+  void CreateSubMenu(MenuRun& run) override;
+  void EditDisplay(MenuRun& run) override;
+  // Until the scanner is built, Tab comes back to the key loop as a key
+  // without a meaning does.
   void Scanner(MenuRun&) override {}
 
  private:

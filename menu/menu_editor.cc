@@ -1,0 +1,20 @@
+#include "menu/menu_editor.h"
+
+#include "menu/menu_run.h"
+#include "screenlib/blank_rows.h"
+#include "screenlib/color_tables.h"
+
+namespace qel {
+
+void ClearBelowMenu(MenuRun& run) {
+  ClearRows(run.pc, run.screen, 80, EditorPromptRow(run.shell), 25, kColorPlain);
+}
+
+void AddEditorNote(Shell& shell, const std::string& text) {
+  std::string& message = shell.PendingMessage;
+  if (message.find(text) != std::string::npos) return;
+  if (!message.empty()) message += ' ';
+  message += text;
+}
+
+}  // namespace qel
