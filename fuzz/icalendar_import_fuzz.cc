@@ -1,0 +1,50 @@
+// An iCalendar file of arbitrary bytes imported into a fresh schedule and
+// the schedule saved. Nothing may crash or trip a sanitizer, and the save
+// must still be a schedule file: CR LF lines of at most 78 characters, the
+// end marker last. The first byte chooses the span answer, today's month
+// and today's year (2025-2029), as in schedule_read_fuzz.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calendar/icalendar.h"
+#include "calendar/schedule.h"
+#include "calendar/schedule_file.h"
+
+namespace {
+
+// As at start-up: the span answer read against today's month.
+qel::Schedule FreshSchedule(uint8_t choice) {
+  qel::Schedule schedule;
+  schedule.CurrentMonth = static_cast<int16_t>(1 + (choice / 5) % 12);
+  qel::SetSpan(schedule, 1 + choice % 5);
+  qel::CreateStore(schedule, static_cast<int16_t>(2025 + choice / 60), schedule.CurrentMonth, 15);
+  return schedule;
+}
+
+// A line cut by CR LF is no longer than the load keeps; the last is "<*>".
+void CheckScheduleFile(std::string_view saved) {
+  constexpr std::string_view kLineEnd = "\r\n";
+  std::string_view last;
+  while (!saved.empty()) {
+    const size_t end = saved.find(kLineEnd);
+    if (end == std::string_view::npos) __builtin_trap();
+    last = saved.substr(0, end);
+    if (last.size() > qel::kScheduleLineLength) __builtin_trap();
+    saved.remove_prefix(end + kLineEnd.size());
+  }
+  if (last != qel::kScheduleEndMarker) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string_view ics(reinterpret_cast<const char*>(data + 1), size - 1);
+  qel::Schedule schedule = FreshSchedule(data[0]);
+  qel::ImportIcalendar(schedule, ics);
+  CheckScheduleFile(qel::ScheduleText(schedule));
+  return 0;
+}
