@@ -66,6 +66,8 @@ const Case kCases[] = {
      {"*Keys for the caretaker", "05JAN27  08:15 Back to work", "05JAN27  09:00 Team meeting",
       "05JAN27  10:30 Call the bank", "05JAN27  12:00 Lunch with Chris", "05JAN27  14:00 Dentist",
       "05JAN    Birthday of Grandma", "TUE Piano lesson"}},
+    {"a marker note before the dated lines, as the calendar saves it", "agenda_marker_note.skd", 2026, 12, 21,
+     {"21DEC26  10:00 Dentist"}},
 };
 
 class AgendaCases : public testing::TestWithParam<Case> {};
