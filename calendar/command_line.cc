@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "calendar/agenda.h"
 #include "calendar/icalendar.h"
@@ -39,11 +40,15 @@ std::string DosErrorText(int err) { return "DOS error " + std::to_string(err); }
 
 // YYYY-MM-DD of a real date.
 bool ParseIsoDate(const std::string& text, LocalTime& date) {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) return false;
+  constexpr std::string_view kForm = "dddd-dd-dd";
+  if (text.size() != kForm.size()) return false;
+  for (size_t i = 0; i < kForm.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) return false;
+  }
+  const int year = std::stoi(text.substr(0, 4));
+  const int month = std::stoi(text.substr(5, 2));
+  const int day = std::stoi(text.substr(8, 2));
   if (year < 1901 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
   if (day > MonthLength(static_cast<int16_t>(month), static_cast<int16_t>(year))) return false;
   date.year = year;
@@ -98,8 +103,10 @@ int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
   if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {
     return Fail("QELCLDR.SKD not saved, the old file is as it was (" + DosErrorText(err) + ")");
   }
+  std::string already;
+  if (report.already_held > 0) already = ", " + std::to_string(report.already_held) + " already in the schedule";
   std::fprintf(stderr, "qelcldr: %d imported, %d kept aside (outside the years kept, a full day, or repeating "
-               "otherwise than yearly)\n", report.placed, report.kept_aside);
+               "otherwise than yearly)%s\n", report.placed, report.kept_aside, already.c_str());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -63,36 +64,59 @@ void AddLine(icalcomponent* component, std::string_view line, int occurrence) {
   icalcomponent_add_property(component, kept);
 }
 
-icalcomponent* EventOf(std::string_view line, const EntryDate& date, int16_t current_year) {
-  icalcomponent* event = icalcomponent_new_vevent();
+// What the export makes of a dated line: the event's start, its repetition
+// and its summary (CP437).
+struct EventFields {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  bool yearly = false;
+  bool timed = false;
+  int hour = 0;
+  int minute = 0;
+  std::string summary;
+  bool operator==(const EventFields&) const = default;
+};
+
+EventFields FieldsOfLine(std::string_view line, const EntryDate& date, int16_t current_year) {
+  EventFields fields;
   // The text after the date prefix: from column 10 by the editor's custom,
   // from column 8 in a yearly entry typed as "25DEC  Christmas".
   std::string_view text = line.size() > kYearlyTextColumn - 1 ? line.substr(kYearlyTextColumn - 1) : std::string_view();
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  int hours = 0;
-  int minutes = 0;
-  const bool timed = TimeAtStart(text, hours, minutes);
-  icaltimetype start = timed ? icaltime_null_time() : icaltime_null_date();
-  start.year = date.year != 0 ? date.year : current_year;
+  fields.timed = TimeAtStart(text, fields.hour, fields.minute);
+  if (fields.timed) text.remove_prefix(std::min<size_t>(6, text.size()));
+  fields.yearly = date.year == 0;
+  fields.year = fields.yearly ? current_year : date.year;
   // A yearly 29 February starts in the next leap year.
-  while (date.year == 0 && date.month == 2 && date.day == 29 && MonthLength(2, static_cast<int16_t>(start.year)) != 29) {
-    ++start.year;
+  while (fields.yearly && date.month == 2 && date.day == 29 &&
+         MonthLength(2, static_cast<int16_t>(fields.year)) != 29) {
+    ++fields.year;
   }
-  start.month = date.month;
-  start.day = date.day;
-  if (timed) {
-    start.hour = hours;
-    start.minute = minutes;
-    text.remove_prefix(std::min<size_t>(6, text.size()));
+  fields.month = date.month;
+  fields.day = date.day;
+  fields.summary = std::string(text);
+  return fields;
+}
+
+icalcomponent* EventOf(const EventFields& fields) {
+  icalcomponent* event = icalcomponent_new_vevent();
+  icaltimetype start = fields.timed ? icaltime_null_time() : icaltime_null_date();
+  start.year = fields.year;
+  start.month = fields.month;
+  start.day = fields.day;
+  if (fields.timed) {
+    start.hour = fields.hour;
+    start.minute = fields.minute;
   }
   icalcomponent_add_property(event, icalproperty_new_dtstart(start));
-  if (date.year == 0) {
+  if (fields.yearly) {
     icalrecurrencetype yearly;
     icalrecurrencetype_clear(&yearly);
     yearly.freq = ICAL_YEARLY_RECURRENCE;
     icalcomponent_add_property(event, icalproperty_new_rrule(yearly));
   }
-  icalcomponent_add_property(event, icalproperty_new_summary(TextToUtf8(text).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_summary(TextToUtf8(fields.summary).c_str()));
   return event;
 }
 
@@ -117,9 +141,15 @@ std::string KeptLineOf(icalcomponent* component) {
   return {};
 }
 
+// One line of text: the line breaks and tabs a title may hold become
+// blanks, so the title stays one line of the file.
 std::string SummaryOf(icalcomponent* component) {
   const char* summary = icalcomponent_get_summary(component);
-  return summary != nullptr ? TextFromUtf8(summary) : std::string();
+  std::string text = summary != nullptr ? TextFromUtf8(summary) : std::string();
+  for (char& c : text) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  }
+  return text;
 }
 
 // The event's start in local time: a date as it stands, a floating time as
@@ -159,43 +189,131 @@ bool StartOf(icalcomponent* event, LocalStart& start) {
   return true;
 }
 
-// The line an event of another program makes; placeable false for one
-// without a usable start or repeating otherwise than every year.
-std::string LineOfEvent(icalcomponent* event, bool& placeable) {
-  placeable = true;
-  LocalStart start;
-  if (!StartOf(event, start)) {
-    placeable = false;
-    return CutLine(SummaryOf(event));
+// A yearly rule, also as Outlook writes it: every year, by nothing but the
+// start's own month and day.
+bool PlainlyYearly(const icalrecurrencetype& rule, const LocalStart& start) {
+  if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.interval > 1 || rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+      rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX) {
+    return false;
   }
-  bool yearly = false;
-  if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
-    const icalrecurrencetype rule = icalproperty_get_rrule(p);
-    yearly = rule.freq == ICAL_YEARLY_RECURRENCE && rule.interval <= 1 && rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX &&
-             rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX && rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
-    placeable = yearly;
-  }
-  std::string prefix = FormatDate(static_cast<int16_t>(start.day), static_cast<int16_t>(start.month),
-                                  static_cast<int16_t>(start.year), kDatePrefix);
-  // Text from column 10, where the day display shows it.
-  if (yearly) prefix.replace(5, 2, "  ");
-  std::string line = prefix + "  ";
-  if (start.timed) {
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d:%02d ", start.hour, start.minute);
-    line += time;
-  }
-  return CutLine(line + SummaryOf(event));
+  const bool month_ok = rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX ||
+                        (rule.by_month[0] == start.month && rule.by_month[1] == ICAL_RECURRENCE_ARRAY_MAX);
+  const bool day_ok = rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX ||
+                      (rule.by_month_day[0] == start.day && rule.by_month_day[1] == ICAL_RECURRENCE_ARRAY_MAX);
+  return month_ok && day_ok;
 }
 
-void ImportComponent(Schedule& schedule, icalcomponent* component, ImportReport& report) {
+// The event as the export would have made it; repeating true for a
+// repetition other than every year.
+bool FieldsOfEvent(icalcomponent* event, EventFields& fields, bool& repeating) {
+  LocalStart start;
+  if (!StartOf(event, start)) return false;
+  repeating = false;
+  fields = {start.year, start.month, start.day, false, start.timed, start.hour, start.minute, SummaryOf(event)};
+  if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+    fields.yearly = PlainlyYearly(icalproperty_get_rrule(p), start);
+    repeating = !fields.yearly;
+  }
+  return true;
+}
+
+// Text from column 10, where the day display shows it.
+std::string LineOfFields(const EventFields& fields) {
+  std::string line = FormatDate(static_cast<int16_t>(fields.day), static_cast<int16_t>(fields.month),
+                                static_cast<int16_t>(fields.year), kDatePrefix);
+  if (fields.yearly) line.replace(5, 2, "  ");
+  line += "  ";
+  if (fields.timed) {
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d ", fields.hour, fields.minute);
+    line += time;
+  }
+  return CutLine(line + fields.summary);
+}
+
+// An event repeating otherwise than every year has no place in the store:
+// it becomes a note naming its repetition and first date ("Weekly from
+// 04JAN27: 14:30 Team standup"), which the menu shows on that date and a
+// load keeps among the notes, so a second import finds it there.
+std::string RepetitionNote(icalcomponent* event, const EventFields& fields) {
+  const icalrecurrencetype rule = icalproperty_get_rrule(icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY));
+  std::string repetition = icalrecur_freq_to_string(rule.freq);
+  for (size_t i = 1; i < repetition.size(); ++i) repetition[i] = static_cast<char>(std::tolower(repetition[i]));
+  const std::string line = LineOfFields(fields);
+  return CutLine(repetition + " from " + line.substr(0, 7) + ": " + line.substr(9));
+}
+
+// Our own line, when the event still says what the export made of it: an
+// event moved or renamed in another program gets a line of its new date
+// and title.
+bool KeptLineStillTrue(const std::string& kept, icalcomponent* component, int16_t current_year) {
+  if (icalcomponent_isa(component) == ICAL_VTODO_COMPONENT) return kept == SummaryOf(component);
+  const std::optional<EntryDate> date = DateOfEntry(kept, current_year);
+  EventFields fields;
+  bool repeating = false;
+  if (!date || !FieldsOfEvent(component, fields, repeating) || repeating) return false;
+  EventFields from_kept = FieldsOfLine(kept, *date, current_year);
+  // A yearly entry's start is this year's, whichever year the export ran.
+  if (from_kept.yearly && fields.yearly) from_kept.year = fields.year;
+  return from_kept == fields;
+}
+
+bool IsCancelled(icalcomponent* component) {
+  icalproperty* status = icalcomponent_get_first_property(component, ICAL_STATUS_PROPERTY);
+  return status != nullptr && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;
+}
+
+// How many times the schedule holds the line: once in the store at most
+// (a yearly entry under several years counts once), as often as the undated
+// list and the lines kept aside have it.
+int CopiesHeld(const Schedule& schedule, const std::string& line) {
+  int copies = 0;
+  if (const std::optional<EntryDate> date = DateOfEntry(line, schedule.CurrentYear)) {
+    bool stored = false;
+    for (int year = FirstYear(schedule); year <= LastYear(schedule) && !stored; ++year) {
+      if (date->year != 0 && date->year != year) continue;
+      if (date->day > MonthLength(date->month, static_cast<int16_t>(year))) continue;
+      for (int slot = 1; slot <= kSlotsPerDay; ++slot) stored = stored || SlotText(schedule, year, date->month, date->day, slot) == line;
+    }
+    copies += stored ? 1 : 0;
+  }
+  for (int i = 1; i <= schedule.UndatedCount; ++i) copies += schedule.UndatedList[static_cast<size_t>(i)] == line ? 1 : 0;
+  const std::string kept = line + "\r\n";
+  for (size_t at = schedule.KeptAside.find(kept); at != std::string::npos; at = schedule.KeptAside.find(kept, at + 1)) {
+    copies += at == 0 || schedule.KeptAside[at - 1] == '\n' ? 1 : 0;
+  }
+  return copies;
+}
+
+// `met` counts the lines of this import: the n-th copy of a line is added
+// only when the schedule holds fewer than n, so importing a file again adds
+// nothing, while a note the file has twice comes in twice.
+void ImportComponent(Schedule& schedule, icalcomponent* component, ImportReport& report,
+                     std::map<std::string, int>& met) {
   const icalcomponent_kind kind = icalcomponent_isa(component);
   if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT) return;
   report.parsed = true;
+  if (IsCancelled(component)) return;
   std::string line = CutLine(KeptLineOf(component));
   bool placeable = true;
-  if (line.empty()) line = kind == ICAL_VTODO_COMPONENT ? CutLine(SummaryOf(component)) : LineOfEvent(component, placeable);
+  if (line.empty() || !KeptLineStillTrue(line, component, schedule.CurrentYear)) {
+    EventFields fields;
+    bool repeating = false;
+    if (kind == ICAL_VTODO_COMPONENT) {
+      line = CutLine(SummaryOf(component));
+    } else if (FieldsOfEvent(component, fields, repeating)) {
+      line = repeating ? RepetitionNote(component, fields) : LineOfFields(fields);
+      placeable = !repeating;
+    } else {
+      line = CutLine(SummaryOf(component));
+      placeable = false;
+    }
+  }
   if (line.empty()) return;
+  if (CopiesHeld(schedule, line) >= ++met[line]) {
+    ++report.already_held;
+    return;
+  }
   if (!placeable) {
     schedule.KeptAside.append(line);
     schedule.KeptAside.append("\r\n");
@@ -234,7 +352,7 @@ std::string ExportIcalendar(std::string schedule_bytes, int16_t current_year) {
       continue;
     }
     const std::optional<EntryDate> date = DateOfEntry(line, current_year);
-    icalcomponent* component = date ? EventOf(line, *date, current_year) : ToDoOf(line);
+    icalcomponent* component = date ? EventOf(FieldsOfLine(line, *date, current_year)) : ToDoOf(line);
     AddLine(component, line, seen[line]++);
     icalcomponent_add_component(calendar.get(), component);
   }
@@ -249,14 +367,15 @@ ImportReport ImportIcalendar(Schedule& schedule, std::string_view ics) {
   const std::string text(ics);
   Component root(icalparser_parse_string(text.c_str()));
   if (!root) return report;
+  std::map<std::string, int> met;
   if (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
-    ImportComponent(schedule, root.get(), report);
+    ImportComponent(schedule, root.get(), report, met);
     return report;
   }
   report.parsed = true;
   for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_ANY_COMPONENT); c != nullptr;
        c = icalcomponent_get_next_component(root.get(), ICAL_ANY_COMPONENT)) {
-    ImportComponent(schedule, c, report);
+    ImportComponent(schedule, c, report, met);
   }
   return report;
 }

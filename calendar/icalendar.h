@@ -20,14 +20,17 @@ std::string ExportIcalendar(std::string schedule_bytes, int16_t current_year);
 struct ImportReport {
   int placed = 0;      // events and to-dos filed in the store or the notes
   int kept_aside = 0;  // outside the span, their day full, or repeating otherwise
+  int already_held = 0;  // the schedule had their line: nothing to add
   bool parsed = false;  // libical found a calendar, an event or a to-do
 };
 
 // Files the events and to-dos of an iCalendar text into the schedule as
 // the calendar files lines: an all-day event as DDMMMYY and two blanks, a
 // timed one with "HH:MM " (local time) before its summary, a yearly one as
-// a yearly entry, a to-do as a note. What finds no place is kept aside, to
-// be written back with the file.
+// a yearly entry, a to-do as a note; our own line comes back as it was
+// unless the event was moved or renamed since. Cancelled events are left
+// out, lines the schedule has already are not added again, and what finds
+// no place is kept aside, to be written back with the file.
 ImportReport ImportIcalendar(Schedule& schedule, std::string_view ics);
 
 }  // namespace qel

@@ -64,7 +64,7 @@ int TextReader::ReadItem(std::string& item) {
   return kDosOk;
 }
 
-int TextReader::ReadLine(std::string& line) {
+int TextReader::ReadLineView(std::string_view& line) {
   if (AtEnd()) return kDosInputPastEnd;
   // The next LF, then a CR before it: two block scans, where find_first_of
   // tries each byte against the set in turn.
@@ -72,11 +72,17 @@ int TextReader::ReadLine(std::string& line) {
   size_t length = bytes_.size() - pos_;
   if (const void* lf = std::memchr(begin, '\n', length)) length = static_cast<size_t>(static_cast<const char*>(lf) - begin);
   if (const void* cr = std::memchr(begin, '\r', length)) length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-  const size_t end = pos_ + length;
-  line.assign(bytes_, pos_, end - pos_);
-  pos_ = end;
+  line = std::string_view(begin, length);
+  pos_ += length;
   SkipLineEnd();
   item_owed_ = false;
+  return kDosOk;
+}
+
+int TextReader::ReadLine(std::string& line) {
+  std::string_view view;
+  if (const int err = ReadLineView(view); err != kDosOk) return err;
+  line.assign(view);
   return kDosOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -25,6 +26,10 @@ class TextReader {
   // One whole line, unchanged, without its line end. Returns kDosOk or
   // kDosInputPastEnd; a failed read leaves `line` alone.
   int ReadLine(std::string& line);
+  // As ReadLine, the line seen in place: valid while the reader lives.
+  int ReadLineView(std::string_view& line);
+  // The bytes read from, up to the first Ctrl-Z.
+  std::string_view bytes() const { return bytes_; }
 
   // EOF(): no bytes are left (an empty item may still be owed after a comma).
   bool AtEnd() const { return pos_ == bytes_.size(); }

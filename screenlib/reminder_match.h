@@ -15,8 +15,8 @@ namespace qel {
 // or is a yearly entry (blanks in columns 6-7) of today's day and month.
 bool IsReminderOfToday(std::string_view line, std::string_view today_name, std::string_view today_text);
 
-// The reminders of the day among a schedule file's lines, in file order, up
-// to the end marker "<*>" and at most `limit` of them.
+// The reminders of the day among a schedule file's lines, in file order, at
+// most `limit` of them.
 std::vector<std::string> RemindersOfDay(std::string bytes, std::string_view day_name, std::string_view date_key,
                                         size_t limit);
 

@@ -31,6 +31,7 @@ struct Case {
   Lines saved;  // CP437
   int imported;
   int kept_aside;
+  int already_held = 0;  // lines the schedule had before the import
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -41,14 +42,14 @@ void PrintTo(const Case& c, std::ostream* os) {
 // Today is kClock, the zone Europe/Berlin; the import keeps 2025 to 2028.
 const Case kCases[] = {
     {"Outlook: a zone of its own in winter and summer, weekly, three days", nullptr, "icalendar_outlook.ics",
-     {"04JAN27  14:30 Team standup", "15JAN27  15:00 Call with the Boston office", "10MAR27  Ski trip, Alps",
+     {"Weekly from 04JAN27: 14:30 Team standup", "15JAN27  15:00 Call with the Boston office", "10MAR27  Ski trip, Alps",
       "07JUL27  15:00 Summer call", "<*>"},
      3, 1},
     {"Outlook: yearly by month and day of the month", nullptr, "icalendar_outlook_yearly.ics",
      {"14FEB    Anna's birthday", "<*>"}, 1, 0},
     {"Google: UTC past midnight, zoned, yearly from 1980, monthly, 2030, a long folded summary", nullptr,
      "icalendar_google.ics",
-     {"05JAN27  Pay the rent", "01JUN30  Conference in Oslo", "01JUN    Chris's birthday",
+     {"Monthly from 05JAN27: Pay the rent", "01JUN30  Conference in Oslo", "01JUN    Chris's birthday",
       "21JAN27  00:30 Webinar on tax returns", "01FEB27  19:30 Dinner with Anna, Caf\x82 M\x81ller; table 4",
       "02MAR27  08:00 Flight to Berlin: check in online 24 hours before, one bag of 2", "<*>"},
      4, 2},
@@ -57,7 +58,7 @@ const Case kCases[] = {
       "05JAN27  16:00 Piano lesson", "25DEC    Christmas Day", "05JAN27  08:15 Back to work",
       "05JAN27  09:00 Team meeting", "05JAN27  10:30 Call the bank", "05JAN27  12:00 Lunch with Chris",
       "05JAN27  14:00 Dentist", "<*>"},
-     5, 1},
+     3, 1, 2},
     {"a line break in a summary", nullptr, "icalendar_line_break.ics",
      {"Buy stamps", "05JAN27  Dentist bring the card", "<*>"}, 2, 0},
     {"our export moved and renamed in Thunderbird, which keeps our line", nullptr,
@@ -75,7 +76,7 @@ TEST_P(ForeignImport, FilesWhatFitsAndKeepsTheRestAside) {
   const Outcome run = rig.Qelcldr({"--import-ics", std::string(QEL_FIXTURES) + "/" + c.ics});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, ImportReport(c.imported, c.kept_aside));
+  EXPECT_EQ(run.err, ImportReport(c.imported, c.kept_aside, c.already_held));
   EXPECT_EQ(EscapedLines(rig.Get("QELCLDR.SKD")), EscapedLines(Crlf(c.saved)));
 }
 

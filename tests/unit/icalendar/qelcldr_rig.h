@@ -41,9 +41,10 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
 }
 
 // The import's line on standard error.
-inline std::string ImportReport(int imported, int kept_aside) {
+inline std::string ImportReport(int imported, int kept_aside, int already_held = 0) {
   return "qelcldr: " + std::to_string(imported) + " imported, " + std::to_string(kept_aside) +
-         " kept aside (outside the years kept, a full day, or repeating otherwise than yearly)\n";
+         " kept aside (outside the years kept, a full day, or repeating otherwise than yearly)" +
+         (already_held > 0 ? ", " + std::to_string(already_held) + " already in the schedule" : "") + "\n";
 }
 
 class QelcldrRig {

@@ -70,13 +70,15 @@ struct ReminderRig {
   MenuScreen menu;
 };
 
-TEST(Reminders, FileOrderFirstFiveUpToTheEndMarker) {
+TEST(Reminders, FileOrderFirstFive) {
   ReminderRig rig;
   rig.Put("QELCLDR.SKD", CrLf({"*one", "not today", "MON two", "*three", "07JAN91  four", "07JAN  five", "*six",
                                "<*>"}));
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*one", "MON two", "*three", "07JAN91  four", "07JAN  five"}));
-  rig.Put("QELCLDR.SKD", CrLf({"*one", "<*>", "*after the marker"}));
-  EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*one"}));
+  // Only the last line is the end marker: a "<*>" note, which the calendar
+  // writes among the notes, hides nothing after it.
+  rig.Put("QELCLDR.SKD", CrLf({"*one", "<*>", "*after the note", "<*>"}));
+  EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*one", "*after the note"}));
 }
 
 TEST(Reminders, TheMenusOwnFileIsPreferredUntilItIsMissing) {
