@@ -141,13 +141,14 @@ std::string KeptLineOf(icalcomponent* component) {
   return {};
 }
 
-// One line of text: the line breaks and tabs a title may hold become
-// blanks, so the title stays one line of the file.
+// One line of text: the line breaks, tabs and other control codes a title
+// may hold become blanks, so the title stays one line of the file (and a
+// Ctrl-Z, which ends a DOS text file, cannot cut the rest of it off).
 std::string SummaryOf(icalcomponent* component) {
   const char* summary = icalcomponent_get_summary(component);
   std::string text = summary != nullptr ? TextFromUtf8(summary) : std::string();
   for (char& c : text) {
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   }
   return text;
 }
@@ -189,6 +190,13 @@ bool StartOf(icalcomponent* event, LocalStart& start) {
   return true;
 }
 
+// A start the calendar's dates can hold; libical passes 20261345 as it stands.
+bool UsableStart(const LocalStart& start) {
+  return start.year >= 1901 && start.year <= 2099 && start.month >= 1 && start.month <= 12 && start.day >= 1 &&
+         start.day <= MonthLength(static_cast<int16_t>(start.month), static_cast<int16_t>(start.year)) &&
+         start.hour >= 0 && start.hour <= 23 && start.minute >= 0 && start.minute <= 59;
+}
+
 // A yearly rule, also as Outlook writes it: every year, by nothing but the
 // start's own month and day.
 bool PlainlyYearly(const icalrecurrencetype& rule, const LocalStart& start) {
@@ -207,7 +215,7 @@ bool PlainlyYearly(const icalrecurrencetype& rule, const LocalStart& start) {
 // repetition other than every year.
 bool FieldsOfEvent(icalcomponent* event, EventFields& fields, bool& repeating) {
   LocalStart start;
-  if (!StartOf(event, start)) return false;
+  if (!StartOf(event, start) || !UsableStart(start)) return false;
   repeating = false;
   fields = {start.year, start.month, start.day, false, start.timed, start.hour, start.minute, SummaryOf(event)};
   if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {

@@ -24,7 +24,8 @@ qel::Schedule FreshSchedule(uint8_t choice) {
   return schedule;
 }
 
-// A line cut by CR LF is no longer than the load keeps; the last is "<*>".
+// A line cut by CR LF is no longer than the load keeps and holds no line
+// break or Ctrl-Z of its own; the last is "<*>".
 void CheckScheduleFile(std::string_view saved) {
   constexpr std::string_view kLineEnd = "\r\n";
   std::string_view last;
@@ -33,6 +34,7 @@ void CheckScheduleFile(std::string_view saved) {
     if (end == std::string_view::npos) __builtin_trap();
     last = saved.substr(0, end);
     if (last.size() > qel::kScheduleLineLength) __builtin_trap();
+    if (last.find_first_of("\r\n\x1a") != std::string_view::npos) __builtin_trap();
     saved.remove_prefix(end + kLineEnd.size());
   }
   if (last != qel::kScheduleEndMarker) __builtin_trap();
