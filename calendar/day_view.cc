@@ -13,6 +13,7 @@
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "calendar/view_parts.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
 #include "screenlib/dates.h"
@@ -21,13 +22,11 @@
 #include "screenlib/mmouse.h"
 #include "screenlib/text_cursor.h"
 #include "screenlib/timing.h"
-#include "screenlib/window_stack.h"
 
 namespace qel {
 
 namespace {
 
-constexpr int16_t kKeyF7 = kExtendedKeyBase + 65;
 constexpr int16_t kFirstRow = 4;
 constexpr int16_t kLastRow = 22;
 constexpr int16_t kHeaderRow = 2;
@@ -37,8 +36,6 @@ constexpr int16_t kHookColumn = 76;
 constexpr int kShownWidth = 69;
 constexpr int16_t kSortStart = 6;  // the year field, the two blanks and the first five characters
 constexpr int16_t kSortLength = 9;
-constexpr int16_t kNoAction = 0;
-constexpr int16_t kPixelsPerCell = 8;
 constexpr std::string_view kFooter =
     "[ <F1> for Help, <N>otes, <Page> days, <TAB> to edit, or <ESC> to return:      ]";
 constexpr int16_t kFooterCursorColumn = 76;
@@ -62,10 +59,6 @@ constexpr std::array<ClickPlace, 9> kClickPlaces = {{
     {0, 0, 0, kNoAction},
 }};
 
-struct HelpLine {
-  int16_t row;
-  std::string_view text;
-};
 constexpr std::array<HelpLine, 6> kHelpLines = {{
     {16, "<N>otes to edit the notes portion of the file"},
     {17, "  <Page Up>  to step back a day"},
@@ -74,6 +67,7 @@ constexpr std::array<HelpLine, 6> kHelpLines = {{
     {20, "      <Tab>  to add or edit highlighted entry"},
     {21, "      <Esc>  to return to previous display"},
 }};
+constexpr HelpWindow kDayHelp = {"[ DATE DISPLAY HELP ]", 15, 4, 23, 55, 24, 57, kHelpLines, 22, 14};
 
 void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
   SelectColor(run.pc, run.screen, color_entry);
@@ -211,29 +205,6 @@ void WriteRows(CalendarRun& run) {
   WriteAt(run, kFooterRow, 1, kColorPrompts, kFooter);
 }
 
-void ShowHelp(CalendarRun& run) {
-  Pc& pc = run.pc;
-  OpenWindowLevel(pc, run.screen, run.windows, 0, 15, 4, 24, 57);
-  std::string box(BoxDouble);
-  int16_t top = 15;
-  int16_t left = 4;
-  int16_t bottom = 23;
-  int16_t right = 55;
-  double border = kColorFrames;
-  double interior = kColorWindowText;
-  ExplodeFrame(pc, run.screen, run.timing, "[ DATE DISPLAY HELP ]", box, top, left, bottom, right, 1, border,
-               interior);
-  for (const HelpLine& line : kHelpLines) WriteAt(run, line.row, 7, kColorWindowText, line.text);
-  constexpr std::string_view kPrompt = " Press any <KEY> to continue:   ";
-  WriteAt(run, 22, 14, kColorPrompts, kPrompt);
-  ShowTypingCursorAt(pc, 22, 14 + static_cast<int>(kPrompt.size()) - 2);
-  KeyEvent key;
-  do {
-    PollKey(pc, run.screen, key);
-  } while (key.code == 0);
-  CloseWindowLevel(pc, run.screen, run.windows, 0, 15, 4);
-}
-
 // Tab: the row's line edited; the old text leaves the store through the
 // date's first free slot, the edited one is filed where its date says.
 void EditRow(CalendarRun& run) {
@@ -263,11 +234,7 @@ void EditRow(CalendarRun& run) {
 }
 
 int16_t ClickAction(CalendarRun& run) {
-  int16_t x = 0;
-  int16_t y = 0;
-  MousePosition(run.pc, run.screen, x, y);
-  const int row = y / kPixelsPerCell + 1;
-  const int column = x / kPixelsPerCell + 1;
+  const auto [row, column] = ClickedCell(run);
   for (const ClickPlace& place : kClickPlaces) {
     if (place.code != kNoAction && place.row == row && column >= place.first_column && column <= place.last_column) {
       return place.code;
@@ -334,7 +301,7 @@ bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       EditRow(run);
       return true;
     case kKeyF1:
-      ShowHelp(run);
+      ShowHelpWindow(run, kDayHelp);
       return true;
     case kKeyEsc:
     case kKeyF7:
@@ -365,7 +332,7 @@ void ShowDayDisplay(CalendarRun& run) {
   day.cursor_row = kFirstRow;
   schedule.PendingMessage.clear();
   DrawWindow(run);
-  MouseSetPosition(run.pc, run.screen, (kHookColumn - 1) * kPixelsPerCell, (12 - 1) * kPixelsPerCell);
+  PointAt(run, 12, kHookColumn);
   BuildDayList(run);
   for (;;) {
     WriteHeader(run);

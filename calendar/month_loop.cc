@@ -10,6 +10,7 @@
 #include "calendar/pending_message.h"
 #include "calendar/reminder_line.h"
 #include "calendar/schedule_file.h"
+#include "calendar/view_parts.h"
 #include "calendar/week_view.h"
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int16_t kKeyCtrlPageUp = kExtendedKeyBase + 132;
 constexpr int16_t kKeyCtrlPageDown = kExtendedKeyBase + 118;
-constexpr int16_t kNoAction = 0;
 constexpr int16_t kClockRow = 2;
 constexpr int16_t kClockColumn = 68;
 constexpr int16_t kUpperBandLastRow = 12;
@@ -36,7 +36,6 @@ constexpr int16_t kSpanQuestionRow = 23;
 constexpr int16_t kSpanQuestionColumn = 5;
 constexpr int16_t kHomeHookRow = 4;
 constexpr int16_t kHomeHookColumn = 29;
-constexpr int16_t kPixelsPerCell = 8;
 
 constexpr std::string_view kFooter =
     "[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]";
@@ -105,11 +104,7 @@ void MoveCursorToClick(MonthView& view, int row, int column) {
 // A left click: the key of the place clicked, or kNoAction after moving the
 // cursor there.
 int16_t ClickAction(CalendarRun& run) {
-  int16_t x = 0;
-  int16_t y = 0;
-  MousePosition(run.pc, run.screen, x, y);
-  const int row = y / kPixelsPerCell + 1;
-  const int column = x / kPixelsPerCell + 1;
+  const auto [row, column] = ClickedCell(run);
   for (const ClickPlace& place : kClickPlaces) {
     if (place.code != kNoAction && place.row == row && place.column == column) {
       Clicks(run.pc, run.screen.SoundSetting, 1);
@@ -320,7 +315,7 @@ CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line) {
   Redraw(run);
   ShowCursorReminder(run);
   ShowCursor(run);
-  MouseSetPosition(run.pc, run.screen, (kHomeHookColumn - 1) * kPixelsPerCell, (kHomeHookRow - 1) * kPixelsPerCell);
+  PointAt(run, kHomeHookRow, kHomeHookColumn);
   return CalendarStep::kMonthLoop;
 }
 

@@ -10,22 +10,19 @@
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "calendar/view_parts.h"
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
 #include "screenlib/dates.h"
-#include "screenlib/frames.h"
 #include "screenlib/key_input.h"
 #include "screenlib/mmouse.h"
 #include "screenlib/text_cursor.h"
-#include "screenlib/window_stack.h"
 
 namespace qel {
 
 namespace {
 
-constexpr int16_t kKeyF7 = kExtendedKeyBase + 65;
-constexpr int16_t kNoAction = 0;
 constexpr int16_t kLeftColumn = 2;
 constexpr int16_t kRightColumn = 41;
 constexpr int16_t kFirstEntryRow = 3;
@@ -36,7 +33,6 @@ constexpr int16_t kFooterCursorColumn = 78;
 constexpr int kHalfWidth = 38;
 constexpr size_t kShownFrom = 8;  // characters 9-46: the date prefix's last blank and the text
 constexpr int kRowWidth = 80;
-constexpr int16_t kPixelsPerCell = 8;
 constexpr int16_t kHookColumn = 80;
 constexpr int16_t kHomeHookRow = 12;
 constexpr int kDaysInWeek = 7;
@@ -265,49 +261,16 @@ const ScheduleDate& CursorDay(const WeekDisplay& week) {
   return week.days[0];
 }
 
-void ShowWeekHelp(CalendarRun& run) {
-  constexpr int16_t kTop = 14;
-  constexpr int16_t kLeft = 4;
-  constexpr int16_t kSavedBottom = 24;  // the shadow's rows and columns too
-  constexpr int16_t kSavedRight = 57;
-  constexpr int16_t kTextColumn = 7;
-  constexpr int16_t kSlot = 0;
-  constexpr std::array<std::string_view, 7> kHelpLines = {
-      "<D>ate to display the schedule for the day",
-      "<N>otes to edit the notes portion of the file",
-      "  <Page Up>  to step back a week",
-      "<Page Down>  to step forward a week",
-      "     <Home>  to return to the current date ",
-      "      <Tab>  to add or edit highlighted entry",
-      "      <Esc>  to return to Months",
-  };
-  constexpr std::string_view kPrompt = " Press any <KEY> to continue:   ";
-  constexpr int16_t kPromptRow = 22;
-  constexpr int16_t kPromptColumn = 14;
-
-  Pc& pc = run.pc;
-  OpenWindowLevel(pc, run.screen, run.windows, kSlot, kTop, kLeft, kSavedBottom, kSavedRight);
-  std::string box(BoxDouble);
-  int16_t top = kTop;
-  int16_t left = kLeft;
-  int16_t bottom = 23;
-  int16_t right = 55;
-  double border = kColorFrames;
-  double interior = kColorWindowText;
-  ExplodeFrame(pc, run.screen, run.timing, "[ WEEK DISPLAY HELP ]", box, top, left, bottom, right, 1, border,
-               interior);
-  SelectColor(pc, run.screen, kColorWindowText);
-  int row = kTop + 1;
-  for (const std::string_view line : kHelpLines) WriteAt(pc, row++, kTextColumn, line);
-  SelectColor(pc, run.screen, kColorPrompts);
-  WriteAt(pc, kPromptRow, kPromptColumn, kPrompt);
-  ShowTypingCursorAt(pc, kPromptRow, kPromptColumn + static_cast<int>(kPrompt.size()) - 2);
-  KeyEvent key;
-  do {
-    PollKey(pc, run.screen, key);
-  } while (key.code == 0);
-  CloseWindowLevel(pc, run.screen, run.windows, kSlot, kTop, kLeft);
-}
+constexpr std::array<HelpLine, 7> kHelpLines = {{
+    {15, "<D>ate to display the schedule for the day"},
+    {16, "<N>otes to edit the notes portion of the file"},
+    {17, "  <Page Up>  to step back a week"},
+    {18, "<Page Down>  to step forward a week"},
+    {19, "     <Home>  to return to the current date "},
+    {20, "      <Tab>  to add or edit highlighted entry"},
+    {21, "      <Esc>  to return to Months"},
+}};
+constexpr HelpWindow kWeekHelp = {"[ WEEK DISPLAY HELP ]", 14, 4, 23, 55, 24, 57, kHelpLines, 22, 14};
 
 // Tab: the highlighted entry, or a new one with its row's date prefix.
 void EditHighlightedEntry(CalendarRun& run, const WeekDisplay& week) {
@@ -349,11 +312,7 @@ KeyEvent WaitForWeekKey(CalendarRun& run) {
 // A left click: the key of the place clicked, or kNoAction after moving the
 // cursor there (the footer's other columns do nothing).
 int16_t ClickAction(CalendarRun& run, WeekDisplay& week) {
-  int16_t x = 0;
-  int16_t y = 0;
-  MousePosition(run.pc, run.screen, x, y);
-  const int row = y / kPixelsPerCell + 1;
-  const int column = x / kPixelsPerCell + 1;
+  const auto [row, column] = ClickedCell(run);
   for (const ClickPlace& place : kClickPlaces) {
     if (place.code != kNoAction && place.row == row && column >= place.first_column &&
         column <= place.last_column) {
@@ -394,7 +353,7 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
       EditHighlightedEntry(run, week);
       return true;
     case kKeyF1:
-      ShowWeekHelp(run);
+      ShowHelpWindow(run, kWeekHelp);
       week.PlaceOnSelectedDay = true;
       return true;
     case kKeyEsc:
@@ -432,7 +391,7 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
 void ShowWeekDisplay(CalendarRun& run) {
   WeekDisplay week;
   DrawWeekFrame(run);
-  MouseSetPosition(run.pc, run.screen, (kHookColumn - 1) * kPixelsPerCell, (kHomeHookRow - 1) * kPixelsPerCell);
+  PointAt(run, kHomeHookRow, kHookColumn);
   for (;;) {
     DrawWeek(run, week);
     const KeyEvent key = WaitForWeekKey(run);

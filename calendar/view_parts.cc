@@ -1,0 +1,62 @@
+#include "calendar/view_parts.h"
+
+#include <string>
+
+#include "screenlib/color_select.h"
+#include "screenlib/color_tables.h"
+#include "screenlib/frames.h"
+#include "screenlib/mmouse.h"
+#include "screenlib/text_cursor.h"
+#include "screenlib/window_stack.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t kHelpTextColumn = 7;
+constexpr int16_t kHelpSlot = 0;
+constexpr int16_t kPixelsPerCell = 8;
+constexpr std::string_view kHelpPrompt = " Press any <KEY> to continue:   ";
+
+void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
+  SelectColor(run.pc, run.screen, color_entry);
+  HideCursorAt(run.pc, row, column);
+  run.pc.video.Write(text);
+}
+
+}  // namespace
+
+void ShowHelpWindow(CalendarRun& run, const HelpWindow& help) {
+  Pc& pc = run.pc;
+  OpenWindowLevel(pc, run.screen, run.windows, kHelpSlot, help.top, help.left, help.saved_bottom, help.saved_right);
+  std::string box(BoxDouble);
+  int16_t top = help.top;
+  int16_t left = help.left;
+  int16_t bottom = help.bottom;
+  int16_t right = help.right;
+  double border = kColorFrames;
+  double interior = kColorWindowText;
+  ExplodeFrame(pc, run.screen, run.timing, help.title, box, top, left, bottom, right, 1, border, interior);
+  for (const HelpLine& line : help.lines) WriteAt(run, line.row, kHelpTextColumn, kColorWindowText, line.text);
+  WriteAt(run, help.prompt_row, help.prompt_column, kColorPrompts, kHelpPrompt);
+  ShowTypingCursorAt(pc, help.prompt_row, help.prompt_column + static_cast<int>(kHelpPrompt.size()) - 2);
+  KeyEvent key;
+  do {
+    PollKey(pc, run.screen, key);
+  } while (key.code == 0);
+  CloseWindowLevel(pc, run.screen, run.windows, kHelpSlot, help.top, help.left);
+}
+
+TextCell ClickedCell(CalendarRun& run) {
+  int16_t x = 0;
+  int16_t y = 0;
+  MousePosition(run.pc, run.screen, x, y);
+  return {y / kPixelsPerCell + 1, x / kPixelsPerCell + 1};
+}
+
+void PointAt(CalendarRun& run, int row, int column) {
+  MouseSetPosition(run.pc, run.screen, static_cast<int16_t>((column - 1) * kPixelsPerCell),
+                   static_cast<int16_t>((row - 1) * kPixelsPerCell));
+}
+
+}  // namespace qel
