@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the suite, makes a fresh demo menu directory (demo/) from the files
-# in data/ with its path definition filled in for where it is, and starts
-# the menu shell there. Keys: a letter runs its entry, F1 shows help, Esc
+# Installs what a fresh machine lacks, builds the suite, makes a fresh demo
+# menu directory (demo/) from the files in data/ with its path definition
+# filled in for where it is, and starts the menu shell there. Keys: a letter runs its entry, F1 shows help, Esc
 # leaves.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$repo" -B "$repo/build" >/dev/null
-cmake --build "$repo/build" -j"$(nproc)" >/dev/null
+"$repo/scripts/install_packages.sh" build
+# The programs only: the tests and benchmarks need packages of their own.
+cmake -S "$repo" -B "$repo/build-demo" -DQEL_TESTS=OFF -DQEL_BENCH=OFF >/dev/null
+echo "Building the suite..."
+cmake --build "$repo/build-demo" -j"$(nproc)" >/dev/null
 
 demo="$repo/demo"
 rm -rf "$demo"
@@ -27,6 +30,6 @@ done
 
 # The menu finds the launcher beside itself; the programs its entries start
 # (qelcldr among them) are found on PATH.
-export PATH="$repo/build/bin:$PATH"
+export PATH="$repo/build-demo/bin:$PATH"
 cd "$demo"
-exec "$repo/build/bin/qelmenu"
+exec "$repo/build-demo/bin/qelmenu"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build (warnings as errors) with its
+# Installs what a fresh machine lacks, then builds and runs every test: the normal build (warnings as errors) with its
 # unit and end-to-end tests, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install_packages.sh test
 jobs=$(nproc)
 fuzz_seconds=${QEL_FUZZ_SECONDS:-30}
 
