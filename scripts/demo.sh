@@ -15,7 +15,8 @@ demo="$repo/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
 cp "$repo"/data/QELMENU.SEL "$repo"/data/QELMENU.DAT "$repo"/data/QELMENU_.SEL \
-  "$repo"/data/QELMENU_.DAT "$repo"/data/QELMENU.DOC "$repo"/data/QELCLDR.SKD "$demo"/
+  "$repo"/data/QELMENU_.DAT "$repo"/data/QELMENU.DOC "$repo"/data/QELCLDR.SKD \
+  "$repo"/data/QELBASE.HLP "$demo"/
 
 # C: is the host's / unless QEL_DRIVES says otherwise, so the demo directory
 # is C: followed by its host path with backslashes.
