@@ -3,6 +3,7 @@
 // library's shared values, the shell's state, the menu screen's and the
 // menu editor's, made by `main` (or a test) and passed by reference.
 
+#include "menu/dos_help.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_editor.h"
 #include "menu/menu_screen.h"
@@ -17,7 +18,9 @@
 namespace qel {
 
 struct MenuRun {
-  MenuRun(Pc& pc_in, MenuActions& actions_in) : pc(pc_in), actions(actions_in) {}
+  MenuRun(Pc& pc_in, MenuActions& actions_in) : pc(pc_in), actions(actions_in) {
+    editor.dos_help = [this] { return DosHelp(*this); };
+  }
   MenuRun(const MenuRun&) = delete;
   MenuRun& operator=(const MenuRun&) = delete;
 
@@ -31,6 +34,7 @@ struct MenuRun {
   MenuScreen menu;
   MenuEditor menu_editor;
   LineEditor editor{pc, screen, windows, timing, EditorCopy::kMenuShell};
+  DosHelpTable dos_help;  // QELBASE.HLP as loaded so far in this run
 };
 
 // Where the shell goes on after a stage, as its steps jump.
