@@ -15,6 +15,7 @@
 #include "screenlib/blank_rows.h"
 #include "screenlib/color_select.h"
 #include "screenlib/color_tables.h"
+#include "screenlib/display.h"
 #include "screenlib/mmouse.h"
 #include "screenlib/output_color.h"
 #include "screenlib/prompts.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int16_t kKeyCtrlPageUp = kExtendedKeyBase + 132;
 constexpr int16_t kKeyCtrlPageDown = kExtendedKeyBase + 118;
+constexpr int16_t kColorScreenMode = 2;
 constexpr int16_t kClockRow = 2;
 constexpr int16_t kClockColumn = 68;
 constexpr int16_t kUpperBandLastRow = 12;
@@ -210,11 +212,15 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
     case kKeyTab:
       EditCursorReminder(run);
       return CalendarStep::kMonthLoop;
-    case kKeyShiftTab:
-      // The colour screen opens here; the pages follow the type it leaves.
+    case kKeyShiftTab: {
+      int16_t mode = kColorScreenMode;
+      std::string file_name;
+      ConfigureColors(run.pc, run.screen, run.windows, mode, file_name, run.screen.VideoType);
+      // The pages follow the type the colour screen leaves.
       PagesForVideoType(run.screen, run.pages);
       Redraw(run);
       return CalendarStep::kMonthLoop;
+    }
     case kKeyF1:
       ShowMonthHelp(run);
       return CalendarStep::kMonthLoop;

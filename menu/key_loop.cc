@@ -159,7 +159,7 @@ void OtherKeys(MenuRun& run) {
   if (code == kKeyShiftTab) {
     int16_t mode = kColorScreenMode;
     std::string file_name;
-    ConfigureColors(run.pc, run.screen, mode, file_name, run.screen.VideoType);
+    ConfigureColors(run.pc, run.screen, run.windows, mode, file_name, run.screen.VideoType);
     run.menu.RedrawMode = kRedrawKeepPair;
   }
   if (code == kKeyTab) run.actions.Scanner(run);

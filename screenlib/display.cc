@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screenlib/color_file.h"
+#include "screenlib/color_screen.h"
 #include "screenlib/palette.h"
 #include "screenlib/video_detect.h"
 
@@ -62,6 +63,14 @@ void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& fil
     default:
       break;
   }
+}
+
+void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, int16_t& mode,
+                     std::string& file_name, std::string& video_type) {
+  // A load leaves mode 2 behind: the screen opens only when asked for.
+  const bool screen_asked = mode == kModeColorScreen;
+  ConfigureColors(pc, state, mode, file_name, video_type);
+  if (screen_asked) ColorScreen(pc, state, windows, file_name, video_type);
 }
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 
 #include "platform/pc.h"
 #include "screenlib/screen_values.h"
+#include "screenlib/window_state.h"
 
 namespace qel {
 
@@ -25,5 +26,10 @@ int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name
 // mode: nothing more.
 void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& file_name,
                      std::string& video_type);
+
+// As above, and mode 2 (the colour screen) opens and closes a window level
+// of `windows`; the one above never opens it.
+void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, int16_t& mode,
+                     std::string& file_name, std::string& video_type);
 
 }  // namespace qel

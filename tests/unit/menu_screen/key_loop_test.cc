@@ -105,8 +105,7 @@ TEST(KeyLoop, CtrlAltAndFunctionKeysOfTheMenu) {
       {"Alt-\\", {"EditCommands 48"}},
       {"Alt-`", {"EditCommands 49"}},
       {"Alt-/", {"EditCommands 50"}},
-      // Shift-Tab is the colour screen, no Alt key; Enter and Ctrl-A mean nothing.
-      {"Shift-Tab", {}},
+      // Enter and Ctrl-A mean nothing.
       {"Enter", {}},
       {"Ctrl-A", {}},
   };
@@ -122,7 +121,6 @@ TEST(KeyLoop, KeysWithoutAMeaningPlayTheirNote) {
       {"b", 'b'},         // an entry without commands: the note of its key code, as typed
       {"Ctrl-A", 513},    // Ctrl keys above 300
       {"F2", 315},        // extended keys above 300
-      {"Shift-Tab", 0},
       {"Enter", 0},
       {";", 0},           // no entry: only the pause
   };
@@ -135,6 +133,18 @@ TEST(KeyLoop, KeysWithoutAMeaningPlayTheirNote) {
     EXPECT_EQ(Frequencies(rig), c.note == 0 ? std::vector<double>{} : NoteFrequencies(c.note));
     EXPECT_TRUE(rig.actions.calls.empty());
   }
+}
+
+// Shift-Tab is the colour screen, no Alt key and no note; the type chosen
+// there stays in force.
+TEST(KeyLoop, ShiftTabOpensTheColourScreen) {
+  MenuRig rig;
+  rig.PutMenu(EveryEntryWithACommand());
+  rig.Keys({"Shift-Tab", "C", "X", "N", "Esc"});
+  rig.Run();
+  EXPECT_TRUE(rig.actions.calls.empty());
+  EXPECT_EQ(Frequencies(rig), std::vector<double>{});
+  EXPECT_EQ(rig.run.screen.VideoType, "CGA");
 }
 
 // Row 5 of the ten-line menu: "|     <A> Alpha      <B> Beta ...", B at column 23.
