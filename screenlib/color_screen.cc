@@ -1,5 +1,6 @@
 #include "screenlib/color_screen.h"
 
+#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -52,7 +53,8 @@ constexpr int16_t kPointerY = 168;
 constexpr std::string_view kMainKeys = "CRSMPBDEFHWTX";
 constexpr std::string_view kSectionKeys = "SMPBDEFHWT";  // sections 0-9
 
-const ColorScreenLines kLines = {{
+// Sections 0-9, then the legend; "##" and "\  \" are filled when drawn.
+constexpr std::array<std::string_view, 16> kLines = {{
     "<S>ystem return     <T>ext: ##  <B>ackground: ##",  // 0
     "<M>enu displays     <T>ext: ##  <B>ackground: ##",  // 1
     "<P>rompts/Messages  <T>ext: ##  <B>ackground: ##",  // 2
@@ -77,7 +79,7 @@ std::string TwoDigits(double value) {
 }
 
 std::string SectionLine(const ColorEntry& entry, size_t section) {
-  std::string line = kLines[section];
+  std::string line(kLines[section]);
   line.replace(line.find("##"), 2, TwoDigits(entry.text));
   line.replace(line.rfind("##"), 2, TwoDigits(entry.background));
   return line;
@@ -86,7 +88,7 @@ std::string SectionLine(const ColorEntry& entry, size_t section) {
 std::string TypeLegendLine(const std::string& video_type) {
   std::string type = video_type.substr(0, 4);
   type.resize(4, ' ');
-  std::string line = kLines[15];
+  std::string line(kLines[15]);
   line.replace(line.find("\\  \\"), 4, type);
   return line;
 }
@@ -210,15 +212,13 @@ void CycleVideoType(Pc& pc, ScreenState& state, std::string& video_type) {
 
 }  // namespace
 
-const ColorScreenLines& ColorScreenText() { return kLines; }
-
 std::string ColorScreenPick(int16_t x, int16_t y) {
   if (x < 120 || x > 416) x = 424;
   if (y > 96) y = static_cast<int16_t>(y - 8);  // the divider row is no line
   if (y < 24 || y > 144) y = 144;
-  const std::string& line = kLines[static_cast<size_t>(y / 8 - 3)];
+  const std::string_view line = kLines[static_cast<size_t>(y / 8 - 3)];
   const size_t position = static_cast<size_t>(x / 8 - 14);  // 1-based
-  return position <= line.size() ? line.substr(position - 1, 1) : std::string();
+  return position <= line.size() ? std::string(line.substr(position - 1, 1)) : std::string();
 }
 
 void ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::string& file_name,

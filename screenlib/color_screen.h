@@ -4,7 +4,6 @@
 // and "MONO", and saves the result to the colour file. ConfigureColors
 // mode 2 opens it.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,16 +13,10 @@
 
 namespace qel {
 
-inline constexpr size_t kColorScreenLineCount = 16;
-using ColorScreenLines = std::array<std::string, kColorScreenLineCount>;
-
-// Lines 0-9 the sections (their "##" fields unfilled), 10-15 the legend
-// (line 15's "\  \" unfilled); each 48 characters.
-const ColorScreenLines& ColorScreenText();
-
-// The character a click at pixel (x, y) stands for: the one under it in
-// the sixteen lines, a place beside them taken as a blank of the window;
-// empty past a line's end.
+// The character a click at pixel (x, y) stands for in the screen's sixteen
+// lines (rows 4-13 and 15-20 from column 16), as unfilled: an x beside them
+// is taken as column 54, the divider row as the line above it, a y above or
+// below as the last line.
 std::string ColorScreenPick(int16_t x, int16_t y);
 
 // Pre: file_name is not empty. Opens one window level and closes it before

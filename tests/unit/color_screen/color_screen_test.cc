@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/scripted_console.h"
-#include "screenlib/color_file.h"
 #include "screenlib/display.h"
-#include "screenlib/mmouse.h"
 #include "tests/support/armed_mouse.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
@@ -100,7 +98,7 @@ TEST(ColorScreen, KeysChangeTheSectionsEntry) {
       {"TT0XY", 9, {0, 5}, true},
       {"tb1\x1BY", 9, {13, 1}, true},  // lower case counts; Esc asks as X does
       {"TT5XY", 9, {7, 0}, true},      // text on its own background is reset
-      {"SBDXY", 0, {7, 5}, true},      // D is 14th of the digits: 14 - 8 - 1
+      {"SBDXY", 0, {7, 5}, true},      // D is 13: 14 - 8 - 1
       {"M\x1BXY", 1, {11, 1}, false},  // Esc as the target: nothing changed, nothing asked
       {"MT\x1BXY", 1, {11, 1}, false}, // Esc as the colour
       {"XY", 9, {13, 5}, false},
