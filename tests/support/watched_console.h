@@ -6,7 +6,10 @@
 #include <functional>
 
 #include "platform/console.h"
+#include "platform/pc.h"
 #include "platform/scripted_console.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/test_machine.h"
 
 namespace qel::testing_support {
 
@@ -25,6 +28,22 @@ class WatchedConsole final : public Console {
 
  private:
   ScriptedConsole& script_;
+};
+
+// A whole virtual PC on the watched console, as TestMachine makes one on
+// the scripted console: 20 December 2026 at 10:00, drive C: at a fresh
+// temporary directory that is also the current directory.
+struct WatchedMachine {
+  explicit WatchedMachine(Adapter adapter = Adapter::kEga) : pc{clock, console, speaker, dos, adapter} {}
+
+  TempDrive drive;
+  VirtualClock clock{LocalTime{2026, 12, 20, 10LL * 3600 * 1'000'000}};
+  ScriptedConsole script{clock};
+  WatchedConsole console{script};
+  RecordingSink sink;
+  Speaker speaker{sink, clock};
+  Dos dos{drive.setting()};
+  Pc pc;
 };
 
 }  // namespace qel::testing_support

@@ -21,7 +21,6 @@ void PrintTo(const ColorEntry& entry, std::ostream* out) { *out << entry.text <<
 namespace {
 
 using testing_support::ReadHostFile;
-using testing_support::WatchedConsole;
 
 constexpr int64_t kSecond = 1'000'000;
 constexpr double kErrorTone17Hz = 17 + 50;
@@ -31,8 +30,8 @@ const ColorEntries kEga = ColorSet(&ColorDefaults::ega);
 
 // A PC on the scripted console whose screen rows 16, 20 and 22 are noted
 // whenever a key arrives, as the user saw them then.
-struct ColorScreenRig {
-  explicit ColorScreenRig(Adapter adapter = Adapter::kEga) : pc{clock, console, speaker, dos, adapter} {
+struct ColorScreenRig : testing_support::WatchedMachine {
+  explicit ColorScreenRig(Adapter adapter = Adapter::kEga) : WatchedMachine(adapter) {
     console.on_key = [this] {
       seen.push_back({PageText(pc.video, 0, 16, 16, 48), PageText(pc.video, 0, 20, 16, 48),
                       PageText(pc.video, 0, 22, 16, 48)});
@@ -67,14 +66,6 @@ struct ColorScreenRig {
   struct Seen {
     std::string row16, row20, row22;
   };
-  testing_support::TempDrive drive;
-  VirtualClock clock{LocalTime{2026, 12, 20, 10LL * 3600 * kSecond}};
-  ScriptedConsole script{clock};
-  WatchedConsole console{script};
-  testing_support::RecordingSink sink;
-  Speaker speaker{sink, clock};
-  Dos dos{drive.setting()};
-  Pc pc;
   ScreenState state;
   WindowState windows;
   std::string video_type;

@@ -39,13 +39,12 @@ constexpr uint8_t kHighlightAttr = 0x1E;  // 7 Highlight color: today's header, 
 
 const std::string kBlank69(69, ' ');
 
-using testing_support::WatchedConsole;
 
 // The calendar started with a span argument (three years, 2025-2027,
 // unless told) on Sunday 20 December 2026 at 10:00, then the day display
 // entered with keys and clicks queued one second apart. The screen as it
 // stood when each key arrived is kept.
-struct DayRig {
+struct DayRig : testing_support::WatchedMachine {
   explicit DayRig(const std::vector<std::string>& lines = {}, const char* span = "3", bool mouse = false) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
@@ -115,14 +114,6 @@ struct DayRig {
   // A day-list row as shown: the text after the date prefix, 69 wide.
   static std::string Shown(const std::string& text) { return text + std::string(69 - text.size(), ' '); }
 
-  testing_support::TempDrive drive;
-  VirtualClock clock{LocalTime{2026, 12, 20, 10LL * 3600 * kSecond}};
-  ScriptedConsole script{clock};
-  WatchedConsole console{script};
-  testing_support::RecordingSink sink;
-  Speaker speaker{sink, clock};
-  Dos dos{drive.setting()};
-  Pc pc{clock, console, speaker, dos, Adapter::kEga};
   CalendarRun run{pc};
   std::vector<std::string> seen;  // PageDump when each key arrived
   int64_t at = 0;

@@ -31,7 +31,6 @@ constexpr uint8_t kPromptsAttr = 0x30;    // 2 Prompts/Messages: the other lines
 constexpr uint8_t kHighlightAttr = 0x1E;  // 7 Highlight color: the current line
 constexpr uint8_t kPlainAttr = 0x0F;      // 10 blank rows
 
-using testing_support::WatchedConsole;
 
 // The screen as it stood when a key arrived.
 struct Seen {
@@ -53,7 +52,7 @@ std::string Line78(const std::string& text) { return text + std::string(78 - tex
 // and an empty schedule; the undated list then set as a test needs it and
 // the window opened over the month display with keys queued one second
 // apart. The screen is kept as it stood when each key arrived.
-struct NotesRig {
+struct NotesRig : testing_support::WatchedMachine {
   explicit NotesRig(const std::vector<std::string>& notes = {}) {
     testing_support::WriteHostFile(drive.root() / "QELCLDR.SKD", "<*>\r\n");
     console.on_key = [this] { seen.push_back({PageDump(pc.video, 0), pc.video.cursor_row(), pc.video.cursor_col()}); };
@@ -89,14 +88,6 @@ struct NotesRig {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
-  testing_support::TempDrive drive;
-  VirtualClock clock{LocalTime{2026, 12, 20, 10LL * 3600 * kSecond}};
-  ScriptedConsole script{clock};
-  WatchedConsole console{script};
-  testing_support::RecordingSink sink;
-  Speaker speaker{sink, clock};
-  Dos dos{drive.setting()};
-  Pc pc{clock, console, speaker, dos, Adapter::kEga};
   CalendarRun run{pc};
   std::vector<Seen> seen;
   int64_t at = 0;
