@@ -47,8 +47,18 @@ tm send-keys -t edit Escape
 check "the comma message flashes on the menu drawn next" \
   wait_row_has edit 25 "< Commas cannot be used in commands! >"
 
-tm send-keys -t edit M-8
-check "Alt-8 asks about the <*> key" wait_for 10 row_is edit 11 "     Do you want the <*> key (y/N)?"
+# A key that comes while the message still flashes only ends the flashing,
+# so Alt-8 is sent again until its question shows (a second one at the
+# question is no answer and is ignored).
+alt8_asks() {
+  local try
+  for try in 1 2 3; do
+    tm send-keys -t edit M-8
+    wait_for 3 row_is edit 11 "     Do you want the <*> key (y/N)?" && return 0
+  done
+  return 1
+}
+check "Alt-8 asks about the <*> key" alt8_asks
 tm send-keys -t edit Escape
 check "Esc at the question goes back to the menu" wait_for 10 row_is edit 11 ""
 
