@@ -12,17 +12,11 @@
 #include "calendar/icalendar.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "fuzz/fresh_schedule.h"
 
 namespace {
 
-// As at start-up: the span answer read against today's month.
-qel::Schedule FreshSchedule(uint8_t choice) {
-  qel::Schedule schedule;
-  schedule.CurrentMonth = static_cast<int16_t>(1 + (choice / 5) % 12);
-  qel::SetSpan(schedule, 1 + choice % 5);
-  qel::CreateStore(schedule, static_cast<int16_t>(2025 + choice / 60), schedule.CurrentMonth, 15);
-  return schedule;
-}
+using qel::fuzz::FreshSchedule;
 
 // A line cut by CR LF is no longer than the load keeps and holds no line
 // break or Ctrl-Z of its own; the last is "<*>".

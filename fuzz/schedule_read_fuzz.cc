@@ -14,20 +14,14 @@
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
 #include "common/text_reader.h"
+#include "fuzz/fresh_schedule.h"
 #include "platform/dos.h"
 
 namespace {
 
-using Counts = std::map<std::string, int>;
+using qel::fuzz::FreshSchedule;
 
-// As at start-up: the span answer read against today's month.
-qel::Schedule FreshSchedule(uint8_t choice) {
-  qel::Schedule schedule;
-  schedule.CurrentMonth = static_cast<int16_t>(1 + (choice / 5) % 12);
-  qel::SetSpan(schedule, 1 + choice % 5);
-  qel::CreateStore(schedule, static_cast<int16_t>(2025 + choice / 60), schedule.CurrentMonth, 15);
-  return schedule;
-}
+using Counts = std::map<std::string, int>;
 
 // The non-empty lines as the load reads them, cut to 78 characters.
 Counts LinesOf(const std::string& bytes) {
