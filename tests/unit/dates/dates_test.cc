@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -23,6 +24,14 @@ std::string DateText(const chr::year_month_day& ymd, bool four_digit_year = true
                 four_digit_year ? year : year % 100);
   return text;
 }
+
+// The names as the screens show them, typed here rather than taken from the
+// library's tables, so that a misspelt table fails.
+constexpr const char* kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kMonthKeys[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // The system's calendar: index 0 is Monday.
 int WeekdayIndex(const chr::year_month_day& ymd) {
@@ -56,7 +65,25 @@ TEST(TodayAs, DateKeyOfEveryMonth) {
     VirtualClock clock = ClockOn(2009, month, 28);
     std::string date;
     TodayAs(clock, date, kTodayDDMMMYY);
-    EXPECT_EQ(date, "28" + std::string(kMonthAbbreviations.substr(3 * (month - 1), 3)) + "09");
+    EXPECT_EQ(date, "28" + std::string(kMonthKeys[month - 1]) + "09");
+  }
+}
+
+// Every name in each style, on a week from Monday 7 January 1991.
+TEST(WeekdayName, EveryNameInEveryStyle) {
+  VirtualClock clock = ClockOn(1980, 1, 1);
+  for (int i = 0; i < 7; ++i) {
+    const std::string full = kWeekdays[i];
+    std::string upper = full;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string by_style[] = {upper, upper.substr(0, 3), full, full.substr(0, 3), full};
+    for (int16_t style = 0; style <= 4; ++style) {
+      std::string date = DateText(chr::year(1991) / chr::January / chr::day(7 + i));
+      std::string name;
+      int16_t day_count = 0;
+      WeekdayName(clock, date, name, day_count, style);
+      EXPECT_EQ(name, by_style[style]) << date << " style " << style;
+    }
   }
 }
 
@@ -128,7 +155,7 @@ TEST(WeekdayName, AgreesWithTheGregorianCalendar) {
     std::string name;
     int16_t day_count = 0;
     WeekdayName(clock, date, name, day_count, 2);
-    ASSERT_EQ(name, kWeekdayNames[WeekdayIndex(ymd)]) << date;
+    ASSERT_EQ(name, kWeekdays[WeekdayIndex(ymd)]) << date;
     ASSERT_EQ(day_count % 7, WeekdayIndex(ymd)) << date;
     if (ymd.month() != chr::January || ymd.day() != chr::day(1)) {
       ASSERT_EQ(day_count, previous_count + 1) << date;
@@ -137,7 +164,7 @@ TEST(WeekdayName, AgreesWithTheGregorianCalendar) {
     if (ymd.year() <= chr::year(1999)) {
       std::string short_date = DateText(ymd, false);
       WeekdayName(clock, short_date, name, day_count, 2);
-      ASSERT_EQ(name, kWeekdayNames[WeekdayIndex(ymd)]) << short_date;
+      ASSERT_EQ(name, kWeekdays[WeekdayIndex(ymd)]) << short_date;
     }
   }
 }
@@ -171,6 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
                     // The three letters are found anywhere in the table.
                     LookupCase{"anf", 1, "January"}, LookupCase{"NFE", 2, "February"},
                     LookupCase{"Xyz", 0, "Xyz"}, LookupCase{"xxJ", 0, "xxJ"}, LookupCase{"", 0, ""}));
+
+// Each month found from its three letters in any case, and from its name.
+TEST(MonthInfo, EveryMonthFromItsAbbreviationAndName) {
+  for (int16_t m = 1; m <= 12; ++m) {
+    for (std::string name : {std::string(kMonthKeys[m - 1]), std::string(kMonths[m - 1])}) {
+      int16_t month = 0;
+      int16_t days = 0;
+      MonthInfo(month, name, days, 1991);
+      EXPECT_EQ(month, m) << kMonths[m - 1];
+      EXPECT_EQ(name, kMonths[m - 1]);
+    }
+  }
+}
 
 TEST(MonthInfo, OtherMonthsLeaveNameAndDays) {
   for (const int16_t bad : {int16_t{13}, int16_t{-1}, int16_t{32767}}) {
@@ -208,7 +248,7 @@ TEST(MonthInfo, LengthsAgreeWithTheGregorianCalendar) {
       MonthInfo(month, name, days, static_cast<int16_t>(year));
       const chr::year_month_day_last end{chr::year(year), chr::month_day_last{chr::month(m)}};
       ASSERT_EQ(days, static_cast<int>(static_cast<unsigned>(end.day()))) << m << "/" << year;
-      ASSERT_EQ(name, kMonthNames[m - 1]);
+      ASSERT_EQ(name, kMonths[m - 1]);
     }
   }
 }

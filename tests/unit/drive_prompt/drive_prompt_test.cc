@@ -97,9 +97,14 @@ TEST(PathPrompt, DriveThenPathInUpperCaseWithoutOuterBackslashes) {
   const PathCase cases[] = {
       {"C:\\UTIL\\MENU", "UTIL\\MENU", "Enter Enter", "C:", "UTIL\\MENU"},
       {"C:", "OLD", "d Ctrl-End \\ u t i l \\ m e n u \\ Enter", "D:", "UTIL\\MENU"},
+      // One backslash cut from each end, at most.
+      {"C:", "OLD", "Enter Ctrl-End \\ U T I L \\ M E N U \\ Enter", "C:", "UTIL\\MENU"},
+      {"C:", "OLD", "Enter Ctrl-End U T I L \\ \\ Enter", "C:", "UTIL\\"},
+      {"C:", "OLD", "Enter Ctrl-End \\ \\ U T I L \\ \\ Enter", "C:", "\\UTIL\\"},
       {"C:", "OLD", "Enter Ctrl-End \\ Enter", "C:", ""},
-      {"C:", "OLD", "Enter Ctrl-End Enter", "C:", ""},
       {"C:", "OLD", "Enter Ctrl-End \\ \\ Enter", "C:", ""},
+      {"C:", "OLD", "Enter Ctrl-End \\ \\ \\ Enter", "C:", "\\"},
+      {"C:", "OLD", "Enter Ctrl-End Enter", "C:", ""},
       {"C:", "menu", "Enter Enter", "C:", "MENU"},
       {"C:", "OLD", "Enter N E W Esc", "C:", "OLD"},
       {"C:", "OLD", "Esc Enter", "X", "OLD"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -67,6 +69,36 @@ TEST_P(EntrySortCases, Sorts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, EntrySortCases, testing::ValuesIn(kCases));
+
+Lines SplitLines(const std::string& joined) {
+  Lines lines;
+  size_t from = 0;
+  for (size_t bar; (bar = joined.find('|', from)) != std::string::npos; from = bar + 1) {
+    lines.push_back(joined.substr(from, bar - from));
+  }
+  lines.push_back(joined.substr(from));
+  return lines;
+}
+
+// Lists of 2-60 lines with many equal keys, in the order worked out apart
+// from this code by tests/tools/entry_sort_golden.py: any change to the gap
+// schedule or the pass counts reorders some of them.
+TEST(EntrySort, EqualKeysEndInTheWorkedOutOrder) {
+  std::ifstream golden(std::string(QEL_FIXTURES) + "/entry_sort_golden.txt");
+  ASSERT_TRUE(golden.is_open());
+  int cases = 0;
+  std::string header, before, after;
+  while (std::getline(golden, header) && std::getline(golden, before) && std::getline(golden, after)) {
+    int start = 0, length = 0, remove = 0;
+    ASSERT_EQ(std::sscanf(header.c_str(), "%d %d %d", &start, &length, &remove), 3) << header;
+    Lines lines = SplitLines(before);
+    EntrySort(1, static_cast<int16_t>(lines.size()), static_cast<int16_t>(start), static_cast<int16_t>(length),
+              static_cast<int16_t>(remove), lines);
+    EXPECT_EQ(lines, SplitLines(after)) << "case " << cases + 1 << ", " << lines.size() << " lines: " << before;
+    ++cases;
+  }
+  EXPECT_EQ(cases, 59 * 3);
+}
 
 TEST(EntrySort, SortsOnlyFirstToLast) {
   Lines lines = {"", "d", "c", "b", "a", "0"};

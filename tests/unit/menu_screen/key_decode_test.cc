@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/terminal_input.h"
 
 namespace qel {
 namespace {
@@ -49,29 +51,43 @@ TEST(FromKeyboard, TellsAKeyFromAClick) {
   }
 }
 
+// Every Alt key of an entry, from the key the user presses (ESC and the
+// character, as terminals send Alt) through its PC code (255 + the scan
+// code of the US keyboard's key) to the entry it stands for.
 TEST(AltKeyEntry, EachAltKeyEditsItsEntry) {
   struct Case {
+    char key;
     int16_t code;
     int entry;
   };
   const Case cases[] = {
-      {255 + 30, 1},   // Alt-A
-      {271, 17},       // Alt-Q
-      {255 + 44, 26},  // Alt-Z
-      {384, 27},       // Alt-0
-      {375, 28},       // Alt-1
-      {383, 36},       // Alt-9
-      {385, 46},       // Alt-minus
-      {386, 47},       // Alt-equals
-      {298, 48},       // Alt-backslash
-      {296, 49},       // Alt-backquote
-      {308, 50},       // Alt-slash
-      {270, kNoEntry},  // Shift-Tab
-      {314, kNoEntry},  // F1
-      {517, kNoEntry},  // Ctrl-E
-      {65, kNoEntry},
+      {'a', 255 + 30, 1},  {'b', 255 + 48, 2},  {'c', 255 + 46, 3},  {'d', 255 + 32, 4},  {'e', 255 + 18, 5},
+      {'f', 255 + 33, 6},  {'g', 255 + 34, 7},  {'h', 255 + 35, 8},  {'i', 255 + 23, 9},  {'j', 255 + 36, 10},
+      {'k', 255 + 37, 11}, {'l', 255 + 38, 12}, {'m', 255 + 50, 13}, {'n', 255 + 49, 14}, {'o', 255 + 24, 15},
+      {'p', 255 + 25, 16}, {'q', 255 + 16, 17}, {'r', 255 + 19, 18}, {'s', 255 + 31, 19}, {'t', 255 + 20, 20},
+      {'u', 255 + 22, 21}, {'v', 255 + 47, 22}, {'w', 255 + 17, 23}, {'x', 255 + 45, 24}, {'y', 255 + 21, 25},
+      {'z', 255 + 44, 26}, {'0', 384, 27},      {'1', 375, 28},      {'2', 376, 29},      {'3', 377, 30},
+      {'4', 378, 31},      {'5', 379, 32},      {'6', 380, 33},      {'7', 381, 34},      {'8', 382, 35},
+      {'9', 383, 36},      {'-', 385, 46},      {'=', 386, 47},      {'\\', 298, 48},    {'`', 296, 49},
+      {'/', 308, 50},
   };
-  for (const Case& c : cases) EXPECT_EQ(AltKeyEntry(c.code), c.entry) << "code " << c.code;
+  static_assert(std::size(cases) == 41);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Alt-" << c.key);
+    TerminalInputDecoder decoder;
+    decoder.Feed(std::string{'\033', c.key});
+    decoder.Timeout();
+    InputEvent event;
+    ASSERT_TRUE(decoder.Next(event));
+    ASSERT_EQ(event.kind, InputKind::kKey);
+    EXPECT_EQ(event.key.ascii, 0);
+    EXPECT_EQ(255 + event.key.scan, c.code);
+    EXPECT_EQ(AltKeyEntry(c.code), c.entry);
+  }
+  for (const int16_t other : {int16_t{270}, int16_t{314}, int16_t{517}, int16_t{65}, int16_t{255 + 26},
+                              int16_t{255 + 39}, int16_t{387}}) {
+    EXPECT_EQ(AltKeyEntry(other), kNoEntry) << "code " << other;
+  }
 }
 
 TEST(PickedKey, TheCharacterUnderThePointerAfterTheOpenBracket) {

@@ -77,6 +77,46 @@ TEST(ConfigureColors, SaveAfterCgaDefaultsWritesTheLineFormat) {
             ReadHostFile(std::string(QEL_FIXTURES) + "/color_cga_defaults.dat"));
 }
 
+// The table's values for each display type, typed here rather than taken
+// from the library's table: text colour / background of entries 0-10.
+TEST(SetDefaultColors, EachDisplayTypeItsOwnSet) {
+  struct Row {
+    ColorEntry startup, ega, cga, mono;
+  };
+  const Row rows[kColorEntryCount] = {
+      // start-up  EGA       CGA       MONO
+      {{7, 0}, {7, 0}, {7, 0}, {7, 0}},        // System return
+      {{11, 1}, {11, 1}, {11, 1}, {7, 0}},     // Menu displays
+      {{0, 3}, {0, 3}, {0, 3}, {0, 7}},        // Prompts/Messages
+      {{0, 2}, {0, 2}, {0, 2}, {0, 7}},        // Block displays
+      {{7, 5}, {7, 5}, {7, 1}, {7, 0}},        // Display of text
+      {{14, 4}, {14, 4}, {14, 4}, {15, 7}},    // Error displays
+      {{0, 6}, {0, 6}, {0, 6}, {15, 7}},       // Footer prompts
+      {{14, 1}, {14, 1}, {14, 1}, {15, 0}},    // Highlight color
+      {{5, 6}, {5, 6}, {1, 6}, {15, 7}},       // Window frames
+      {{13, 5}, {13, 5}, {14, 1}, {0, 7}},     // Text in windows
+      {{7, 0}, {15, 0}, {7, 0}, {7, 0}},       // blank rows
+  };
+  const auto column = [&](ColorEntry Row::*set) {
+    ColorEntries entries{};
+    for (size_t i = 0; i < kColorEntryCount; ++i) entries[i] = rows[i].*set;
+    return entries;
+  };
+  EXPECT_EQ(ScreenState{}.ColorTable, column(&Row::startup)) << "start-up";
+  struct Case {
+    const char* video_type;
+    ColorEntry Row::*set;
+  };
+  const Case cases[] = {{"EGA", &Row::ega},  {"CGA", &Row::cga},      {"MONO", &Row::mono},
+                        {"VGA", &Row::startup}, {"ega", &Row::startup}};
+  for (const Case& c : cases) {
+    TestMachine rig(Adapter::kEga);
+    ScreenState state;
+    SetDefaultColors(rig.pc, state, c.video_type);
+    EXPECT_EQ(state.ColorTable, column(c.set)) << c.video_type;
+  }
+}
+
 TEST(ConfigureColors, LoadReadsFileOverDefaults) {
   TestMachine rig(Adapter::kEga);
   std::ofstream(rig.drive.root() / "color.dat", std::ios::binary) << " 1 , 2 \r\n 3 ,";

@@ -22,6 +22,15 @@ BuiltInPalette EntriesOf(const PaletteEntries& table) {
   return entries;
 }
 
+// Palettes 1-4 as the users' colour files were made for, typed here rather
+// than taken from the library's table.
+constexpr BuiltInPalette kPalettes[] = {
+    {0, 1, 2, 3, 4, 5, 20, 7, 56, 9, 18, 27, 36, 45, 54, 63},
+    {0, 2, 1, 5, 11, 4, 20, 7, 56, 18, 25, 45, 36, 38, 54, 63},
+    {0, 56, 24, 48, 35, 4, 20, 7, 2, 18, 25, 45, 36, 38, 54, 63},
+    {0, 1, 2, 3, 4, 8, 20, 7, 56, 9, 18, 27, 36, 38, 54, 63},
+};
+
 TEST(SetPalette, BuiltInPalettesFillTableAndRegisters) {
   for (int16_t number = 1; number <= 4; ++number) {
     SCOPED_TRACE(testing::Message() << "palette " << number);
@@ -29,8 +38,8 @@ TEST(SetPalette, BuiltInPalettesFillTableAndRegisters) {
     ScreenState state;
     SetPalette(rig.pc, state, number, 24, 1);
     EXPECT_EQ(state.StatusMessage, "");
-    EXPECT_EQ(EntriesOf(state.PaletteTable), kBuiltInPalettes[number - 1]);
-    EXPECT_EQ(rig.pc.video.palette(), RegistersOf(kBuiltInPalettes[number - 1]));
+    EXPECT_EQ(EntriesOf(state.PaletteTable), kPalettes[number - 1]);
+    EXPECT_EQ(rig.pc.video.palette(), RegistersOf(kPalettes[number - 1]));
   }
 }
 
@@ -42,7 +51,7 @@ TEST(SetPalette, AdapterWithoutPaletteReportsAndKeepsRegisters) {
     const auto before = rig.pc.video.palette();
     SetPalette(rig.pc, state, 4, 20, 20);
     EXPECT_EQ(state.StatusMessage, "< Palette not supported! >");
-    EXPECT_EQ(EntriesOf(state.PaletteTable), kBuiltInPalettes[3]);
+    EXPECT_EQ(EntriesOf(state.PaletteTable), kPalettes[3]);
     EXPECT_EQ(rig.pc.video.palette(), before);
   }
 }
@@ -52,8 +61,8 @@ TEST(SetPalette, OtherNumberLoadsTheTableAsItIs) {
   ScreenState state;
   SetPalette(rig.pc, state, 2, 24, 1);
   SetPalette(rig.pc, state, 9, 24, 1);
-  EXPECT_EQ(EntriesOf(state.PaletteTable), kBuiltInPalettes[1]);
-  EXPECT_EQ(rig.pc.video.palette(), RegistersOf(kBuiltInPalettes[1]));
+  EXPECT_EQ(EntriesOf(state.PaletteTable), kPalettes[1]);
+  EXPECT_EQ(rig.pc.video.palette(), RegistersOf(kPalettes[1]));
 }
 
 TEST(PaletteFileName, TakesEightCharactersUpToTheFirstPoint) {

@@ -4,26 +4,27 @@
 
 #include <clocale>
 #include <cwchar>
+#include <fstream>
 #include <string>
 
 namespace qel {
 namespace {
 
+// Every byte against a table made apart from ours (iconv's CP437, and the
+// PC's code chart for the control range): tests/tools/cp437_glyphs.sh.
 TEST(Cp437, GlyphsThePcShows) {
-  struct Case {
-    uint8_t byte;
-    const char* utf8;
-  };
-  const Case cases[] = {
-      {0x00, " "},   {0x01, "☺"}, {0x02, "☻"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"},
-      {0x1B, "←"},   {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"},
-      {0xB0, "░"},   {0xB3, "│"}, {0xBA, "║"}, {0xC4, "─"}, {0xC9, "╔"}, {0xDB, "█"},
-      {0xE1, "ß"},   {0xE6, "µ"}, {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"}, {0xFF, "\u00A0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "byte " << std::hex << int{c.byte});
-    EXPECT_EQ(Utf8Of(c.byte), c.utf8);
+  std::ifstream table(std::string(QEL_FIXTURES) + "/cp437_glyphs.txt");
+  ASSERT_TRUE(table.is_open());
+  int next = 0;
+  std::string line;
+  while (std::getline(table, line)) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const int byte = std::stoi(line.substr(0, tab), nullptr, 16);
+    ASSERT_EQ(byte, next++);
+    EXPECT_EQ(Utf8Of(static_cast<uint8_t>(byte)), line.substr(tab + 1)) << "byte " << line.substr(0, tab);
   }
+  EXPECT_EQ(next, 256);
 }
 
 // Decodes one UTF-8 sequence; -1 when it is not exactly one valid one.
