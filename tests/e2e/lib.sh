@@ -35,6 +35,13 @@ wait_for() {
 }
 
 screen_of() { tm capture-pane -p -t "$1"; }
+# input_taken NAME: the program in the session has read all that was typed
+# into it (its terminal holds no unread input; FIONREAD is 0x541B).
+input_taken() {
+  perl -e 'use Fcntl; sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 2;
+    my $n = pack("i", 0); ioctl($t, 0x541B, $n) or exit 2; exit(unpack("i", $n) == 0 ? 0 : 1)' \
+    "$(tm display -p -t "$1" '#{pane_tty}')"
+}
 # shows NAME PATTERN: the session's screen has a line matching the pattern.
 shows() { screen_of "$1" | grep -q -- "$2"; }
 # -N keeps a row's trailing blanks, so their colours can be read too.

@@ -95,7 +95,8 @@ while [ $SECONDS -lt $deadline ]; do
   fi
   sleep 0.01
 done
-check "the message is seen shown, then dark, then shown again (shown $shown, dark $dark)" [ $shown -gt 1 ] && [ $dark -gt 0 ]
+check "the message is seen shown, then dark, then shown again (shown $shown, dark $dark)" \
+  [ $((shown > 1 && dark > 0)) -eq 1 ]
 check "the message row is never half written ($partial)" [ "$partial" -eq 0 ]
 # (80 - 61) / 2 rounds to the even 10, where a blank comes first.
 col=$(tm capture-pane -p -t anim | sed -n 25p | awk '{print index($0, "[")}')

@@ -75,15 +75,12 @@ centred() {
 # is PROBE NAME WANT: the probe's output for the session is WANT.
 is() { [ "$("$1" "$2")" = "$3" ]; }
 # step NAME KEY PROBE WANT: sends KEY alone and waits until PROBE shows WANT.
-# The calendar keeps only the last key in the buffer, so a key that is to
-# change nothing gets a moment to arrive in a read of its own.
+# The calendar keeps only the last key in the buffer, so the key is read by
+# the calendar before the next one is sent (it may change nothing to see).
 step() {
   local name=$1 key=$2 probe=$3 want=$4
-  local before
-  before=$("$probe" "$name")
   tm send-keys -t "$name" "$key"
-  [ "$before" = "$want" ] && sleep 0.2
-  wait_for 5 is "$probe" "$name" "$want"
+  wait_for 5 input_taken "$name" && wait_for 5 is "$probe" "$name" "$want"
 }
 
 # click NAME ROW COL: a left press and release as raw SGR mouse bytes.

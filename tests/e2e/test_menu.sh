@@ -174,9 +174,14 @@ check "a left click on B runs B's command" wait_for 10 test -f "$d/clicked"
 d=$(make_case typeahead)
 put_menu "$d" "C:touch '$d/typed',,"
 rm "$d/MENU/QELMENU.DAT"
+# The shell waits on a pipe before it starts qelmenu; the key is let in
+# first, and the terminal's echo of it shows that it is waiting there.
+mkfifo "$d/go"
 start_session typeahead env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK=2026-12-20T10:00:00 sh -c \
-  "sleep 1; cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; exec sleep 60"
+  "read -r _ <'$d/go'; cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; exec sleep 60"
 tm send-keys -t typeahead c
+wait_for 10 shows typeahead c || fail "the typed key never reached the terminal"
+timeout 10 sh -c "echo >'$d/go'" || fail "the session never waited to start qelmenu"
 check "the key typed during start-up ran C's command" wait_for 10 test -f "$d/typed"
 
 # Bad menu files never crash or hang the shell: each run ends with Esc (at
@@ -198,11 +203,22 @@ mk_bad cutdat && good_select "$d/QELMENU.SEL" && printf '%s\r\n' "$BAR" "| cut" 
 mk_bad hugesel && { printf 'QELMENU,C:\\MENU,MENU\r\n'; megabyte x; printf '\r\n'; } >"$d/QELMENU.SEL" && good_display "$d/QELMENU.DAT"
 mk_bad hugedat && good_select "$d/QELMENU.SEL" && { printf '|  <A> '; megabyte '<'; printf '\r\n<*>\r\n'; } >"$d/QELMENU.DAT"
 mk_bad nofiles
+# waiting NAME BEFORE: the shell has ended, or its screen has changed from
+# BEFORE and shows it waiting for a key (the drive prompt, the path line or
+# a menu).
+waiting() {
+  ended "$d" && return
+  local screen
+  screen=$(screen_of "$1")
+  [ "$screen" != "$2" ] && grep -qE 'Current Drive:|Current file path:|<A>' <<<"$screen"
+}
 for name in binsel bindat cutsel cutdat hugesel hugedat nofiles; do
   d=$TMP/$name
   run_menu "$d"
+  before=
   for i in 1 2 3 4 5; do
-    wait_for 2 screen_of "$name" >/dev/null
+    wait_for 10 waiting "$name" "$before" || break
+    before=$(screen_of "$name")
     tm send-keys -t "$name" Escape
     wait_for 3 ended "$d" && break
   done

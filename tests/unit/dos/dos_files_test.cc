@@ -1,9 +1,12 @@
 // Whole-file operations and their error numbers.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -91,14 +94,39 @@ TEST_F(DosFiles, ErrorNumbers) {
   EXPECT_EQ(c_.CountEntries(""), 3);
 }
 
+// Root writes into read-only directories, so as root the case runs in a
+// child that has become the unprivileged user nobody.
 TEST_F(DosFiles, PermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   c_.Dir("locked");
   c_.File("locked/old", "old");
   ASSERT_EQ(chmod(c_.Path("locked").c_str(), 0555), 0);
-  const Dos dos = MakeDos();
-  EXPECT_EQ(dos.WriteWhole("\\locked\\old", "new"), kDosPermissionDenied);
-  EXPECT_EQ(dos.Delete("\\locked\\old"), kDosPermissionDenied);
+  const auto refused = [&] {
+    const Dos dos = MakeDos();
+    EXPECT_EQ(dos.WriteWhole("\\locked\\old", "new"), kDosPermissionDenied);
+    EXPECT_EQ(dos.Delete("\\locked\\old"), kDosPermissionDenied);
+  };
+  if (geteuid() != 0) {
+    refused();
+  } else {
+    ASSERT_EQ(chmod(c_.root().c_str(), 0755), 0);
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(3);
+      if (access(c_.Path("locked/old").c_str(), R_OK) != 0) _exit(4);
+      refused();
+      _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_NE(WEXITSTATUS(status), 3) << "cannot become nobody";
+    EXPECT_NE(WEXITSTATUS(status), 4) << "nobody cannot reach " << c_.root() << " (TMPDIR)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "as nobody";
+  }
   EXPECT_EQ(c_.Read("locked/old"), "old");
   chmod(c_.Path("locked").c_str(), 0755);
 }

@@ -67,38 +67,55 @@ struct BadFiles {
   std::string what;
   std::string select;  // "" leaves the file out
   std::string display;
+  int escs;  // the Esc keys that end the shell: 2 at the drive prompt and the path line, 1 in the key loop
 };
 
 void PrintTo(const BadFiles& c, std::ostream* os) { *os << c.what; }
 
-// Each case ends with Esc, at the drive prompt or in the key loop, whatever
-// the files led to; the console stops a run that waits for more.
+// Each case ends as the user ends it, with Esc at the drive prompt and in
+// the path line or with Esc in the key loop, or with the corrupt display
+// file message; nothing is started, no hand-off is left and neither file
+// is changed. The console stops a run that waits for more.
 TEST(StartUp, BadMenuFilesNeverCrashOrHangTheShell) {
   const std::string good_select = SelectFile({{1, "CMD1,,"}});
   const std::string good_display = DisplayFile(TenLineMenu());
   const std::string long_line(1 << 20, 'x');
   const BadFiles cases[] = {
-      {"binary select file", Garbage(4000, 1), good_display},
-      {"binary display file", good_select, Garbage(4000, 2)},
-      {"both binary", Garbage(300, 3), Garbage(300, 4)},
-      {"truncated select file", good_select.substr(0, good_select.size() / 2), good_display},
-      {"truncated display file", good_select, good_display.substr(0, 300)},
-      {"select file of one 1 MB line", long_line, good_display},
-      {"1 MB label", SelectFile({{1, long_line + ",,"}}), good_display},
-      {"1 MB display line", good_select, DisplayFile({long_line, "|  <A>" + long_line, "| key:" + long_line})},
-      {"empty files", "\r\n", "\r\n"},
-      {"no files", "", ""},
-      {"display file missing", good_select, ""},
-      {"unclosed quote", "\"QELMENU,C:\\MENU,MENU\r\n" + good_select, "\"" + good_display},
-      {"no line ends", std::string(5000, ','), std::string(5000, '<')},
+      {"binary select file", Garbage(4000, 1), good_display, 2},
+      {"binary display file", good_select, Garbage(4000, 2), 0},
+      {"both binary", Garbage(300, 3), Garbage(300, 4), 2},
+      {"truncated select file", good_select.substr(0, good_select.size() / 2), good_display, 2},
+      {"truncated display file", good_select, good_display.substr(0, 300), 0},
+      {"select file of one 1 MB line", long_line, good_display, 2},
+      {"1 MB label", SelectFile({{1, long_line + ",,"}}), good_display, 1},
+      {"1 MB display line", good_select, DisplayFile({long_line, "|  <A>" + long_line, "| key:" + long_line}), 1},
+      {"empty files", "\r\n", "\r\n", 2},
+      {"no files", "", "", 2},
+      {"display file missing", good_select, "", 2},
+      {"unclosed quote", "\"QELMENU,C:\\MENU,MENU\r\n" + good_select, "\"" + good_display, 2},
+      {"no line ends", std::string(5000, ','), std::string(5000, '<'), 2},
   };
+  constexpr double kApart = 100;  // seconds between the Esc keys, less than the blanker's wait
   for (const BadFiles& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
     MenuRig rig;
     if (!c.select.empty()) rig.Put("QELMENU.SEL", c.select);
     if (!c.display.empty()) rig.Put("QELMENU.DAT", c.display);
-    rig.Keys({"Esc", "Esc", "Esc", "Esc"}, 4, 4);
+    const int64_t start = rig.m.clock.Now().micros_since_midnight;
+    rig.Keys({"Esc", "Esc", "Esc", "Esc"}, kApart, kApart);
     rig.Run();
+    const int64_t ran = rig.m.clock.Now().micros_since_midnight - start;
+    EXPECT_EQ(ran / static_cast<int64_t>(kApart * kSecond), c.escs) << "ran " << ran / kSecond << " s";
+    EXPECT_TRUE(rig.actions.calls.empty());
+    EXPECT_FALSE(rig.Has("QELPASS.DAT"));
+    EXPECT_EQ(rig.Has("QELMENU.SEL") ? rig.Get("QELMENU.SEL") : "", c.select);
+    EXPECT_EQ(rig.Has("QELMENU.DAT") ? rig.Get("QELMENU.DAT") : "", c.display);
+    const std::string corrupt = c.escs == 0 ? "DISPLAY FILE 'C:\\MENU\\QELMENU.DAT' CORRUPT OR MISSING!" : "";
+    for (int row = 1; row <= 25; ++row) {
+      std::string text = PageRow(rig.m.pc.video, 0, row);
+      if (!corrupt.empty() && row == 24 && text.find(corrupt) != std::string::npos) continue;
+      EXPECT_EQ(text, std::string(80, ' ')) << "row " << row << " of the screen the shell leaves";
+    }
   }
 }
 
