@@ -16,6 +16,10 @@ trap cleanup EXIT
 
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 
+# The last command of a session's shell: keeps the pane and its screen open
+# after the program has ended, with no time limit, until clean-up.
+HOLD_PANE="exec tail -f /dev/null"
+
 # Starts a command in a new 80x25 session named by $1.
 start_session() {
   local name=$1

@@ -72,7 +72,7 @@ run_menu() {
   shift
   start_session "$(basename "$dir")" env QEL_DRIVES="C=$dir" QEL_SOUND="wav:$dir/sound.wav" \
     QEL_CLOCK=2026-12-20T10:00:00 "$@" sh -c \
-    "cd '$dir/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$dir/log'; exec sleep 60"
+    "cd '$dir/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$dir/log'; $HOLD_PANE"
 }
 
 shows() { screen_of "$1" | grep -qF -- "$2"; }

@@ -28,7 +28,7 @@ perl -0pe 's/\AQELMENU,C:\\,QEL\r\n/QELMENU,C:\\MENU,MENU\r\n/; s/\r\n<Q>,,,\r\n
   printf '<*>\r\n'
 } >"$d/MENU/QELMENU.DAT"
 
-start_session anim env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK= sh -c "cd '$d/MENU' && ./qelmenu; exec sleep 60"
+start_session anim env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK= sh -c "cd '$d/MENU' && ./qelmenu; $HOLD_PANE"
 wait_for 10 bash -c "tmux -L '$TMUX_SOCKET' capture-pane -p -t anim | grep -q 'ANIMATION MENU'" || fail "the menu came up"
 
 # box_of: reads a screen and prints "top left bottom right" of the

@@ -29,7 +29,7 @@ run_cldr() {
   shift 3
   mkdir -p "$dir"
   start_session "$name" env QEL_SOUND=off QEL_CLOCK=$TODAY "$@" sh -c \
-    "cd '$dir' && '$QEL_BIN_DIR/qelcldr' $arg; echo \"qelcldr ended \$?\" >>'$dir/log'; exec sleep 60"
+    "cd '$dir' && '$QEL_BIN_DIR/qelcldr' $arg; echo \"qelcldr ended \$?\" >>'$dir/log'; $HOLD_PANE"
 }
 
 row_of() { screen_of "$1" | sed -n "$2p"; }
@@ -326,7 +326,7 @@ for select_file in "$demo/QELMENU.SEL" "$demo/QELMENU_.SEL"; do
     's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e' "$select_file"
 done
 start_session menu env QEL_SOUND=off QEL_CLOCK=$TODAY PATH="$QEL_BIN_DIR:$PATH" sh -c \
-  "cd '$demo' && '$QEL_BIN_DIR/qelmenu'; exec sleep 60"
+  "cd '$demo' && '$QEL_BIN_DIR/qelmenu'; $HOLD_PANE"
 wait_row menu 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
 tm send-keys -t menu c
 check "C starts the calendar: the span question" wait_for 10 row_is menu 23 "$SPAN_QUESTION"

@@ -16,7 +16,7 @@ cooked() {
 calendar_pid() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -x qelcldr; }
 row_shows() { [[ $(screen_of "$1" | sed -n "$2p") == *"$3"* ]]; }
 
-start_session sig sh -c 'exec sleep 600'
+start_session sig sh -c "$HOLD_PANE"
 saved=0 restored_count=0 cooked_count=0 hung=0
 for ((round = 1; round <= rounds; round++)); do
   signal=TERM
@@ -26,7 +26,7 @@ for ((round = 1; round <= rounds; round++)); do
   mkdir -p "$dir"
   printf 'A note\r\n<*>\r\n' >"$dir/QELCLDR.SKD"
   tm respawn-pane -k -t sig -c "$dir" \
-    "QEL_CLOCK=2026-12-20T10:00:00 QEL_SOUND=off '$QELCLDR' 3; stty -a >'$dir/stty'; echo 'calendar ended in round $round'; exec sleep 600"
+    "QEL_CLOCK=2026-12-20T10:00:00 QEL_SOUND=off '$QELCLDR' 3; stty -a >'$dir/stty'; echo 'calendar ended in round $round'; $HOLD_PANE"
   if ! wait_for 10 row_shows sig 25 "Locate date"; then
     fail "round $round: the month display did not come"
     continue

@@ -24,7 +24,7 @@ crlf() { sed 's/$/\r/'; }
 run_cldr() {
   local name=$1 dir=$2
   start_session "$name" env QEL_SOUND=off QEL_CLOCK=$TODAY sh -c \
-    "cd '$dir' && '$QEL_BIN_DIR/qelcldr' 3; echo \"qelcldr ended \$?\" >>'$dir/log'; exec sleep 60"
+    "cd '$dir' && '$QEL_BIN_DIR/qelcldr' 3; echo \"qelcldr ended \$?\" >>'$dir/log'; $HOLD_PANE"
 }
 ended() { grep -q "qelcldr ended ${2:-}" "$1/log" 2>/dev/null; }
 
@@ -284,7 +284,7 @@ for select_file in "$demo/QELMENU.SEL" "$demo/QELMENU_.SEL"; do
 done
 run_menu() {
   start_session "$1" env QEL_SOUND=off QEL_CLOCK="$2" PATH="$QEL_BIN_DIR:$PATH" sh -c \
-    "cd '$demo' && '$QEL_BIN_DIR/qelmenu'; exec sleep 60"
+    "cd '$demo' && '$QEL_BIN_DIR/qelmenu'; $HOLD_PANE"
 }
 # The demo menu has 18 display lines: reminder rows from row 19.
 reminder_rows() { local row; for row in 19 20 21 22 23; do row_of "$1" "$row"; done; }

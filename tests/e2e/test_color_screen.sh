@@ -39,7 +39,7 @@ tm kill-session -t colors
 # displays, row 5 " ║ November      2026 ║" green after the month's name.
 printf '<*>\r\n' >"$dir/MENU/QELCLDR.SKD"
 start_session cldr env QEL_VIDEO=EGA QEL_SOUND=off QEL_CLOCK=2026-12-20T10:00:00 sh -c \
-  "cd '$dir/MENU' && '$QEL_BIN_DIR/qelcldr' 2; exec sleep 60"
+  "cd '$dir/MENU' && '$QEL_BIN_DIR/qelcldr' 2; $HOLD_PANE"
 check "calendar shown" wait_shows cldr "December      2026"
 check "the calendar draws Menu displays on green" wait_for 10 bg_is cldr 5 14 "$GREEN"
 

@@ -5,7 +5,7 @@
 # protocol and modifyOtherKeys; a click as raw SGR mouse bytes.
 . "$(dirname "$0")/lib.sh"
 
-start_session keys sh -c "'$QEL_BIN_DIR/qelkeys'; echo \"qelkeys ended \$?\"; exec sleep 60"
+start_session keys sh -c "'$QEL_BIN_DIR/qelkeys'; echo \"qelkeys ended \$?\"; $HOLD_PANE"
 wait_for 10 shows keys "Keys and clicks" || { fail "qelkeys did not start"; finish; }
 
 newest() { screen_of keys | sed -n 21p; }

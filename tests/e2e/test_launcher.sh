@@ -17,7 +17,7 @@ make_case() {
   cat >"$dir/menu/qelmenu" <<SH
 #!/bin/sh
 echo "qelmenu started in \$(pwd -P)" >>"$dir/log"
-exec sleep 60
+$HOLD_PANE
 SH
   chmod +x "$dir/menu/qelmenu"
   echo "$dir"
@@ -34,7 +34,7 @@ run_launcher() {
   shift
   start_session "$(basename "$dir")" env QEL_DRIVES="C=$dir" QEL_SOUND="wav:$dir/sound.wav" \
     QEL_CLOCK=2026-12-20T10:00:00 "$@" sh -c \
-    "cd '$dir/menu' && '$TMP/bin/qelbase'; echo \"qelbase ended \$?\" >>'$dir/log'; exec sleep 60"
+    "cd '$dir/menu' && '$TMP/bin/qelbase'; echo \"qelbase ended \$?\" >>'$dir/log'; $HOLD_PANE"
 }
 
 log_has() { grep -q -- "$2" "$1/log" 2>/dev/null; }

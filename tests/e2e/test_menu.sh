@@ -145,7 +145,8 @@ check "C between angle brackets is not highlighted" [ "$(fg_at paren 5 8)" = "$o
 # The minus key runs its listing in place: the normal screen and the output
 # while it runs, the shell still loaded, then the whole menu again.
 d=$(make_case minus)
-put_menu "$d" "-_:stty -a >'$d/stty'; ls -l; while [ ! -f '$d/go' ]; do sleep 0.05; done,,"
+mkfifo "$d/go"
+put_menu "$d" "-_:stty -a >'$d/stty'; ls -l; read -r _ <'$d/go',,"
 run_menu "$d"
 wait_shows minus "MAIN MENU" || fail "qelmenu did not start"
 tm send-keys -t minus -- -
@@ -153,7 +154,7 @@ check "the listing is shown" wait_shows minus "QELMENU.SEL"
 check "on the normal screen" [ "$(pane minus '#{alternate_on}')" = 0 ]
 check "in cooked mode with echo" grep -qE '(^| )icanon .*(^| )echo( |$)' "$d/stty"
 check "without a hand-off" [ ! -e "$d/MENU/QELPASS.DAT" ]
-touch "$d/go"
+timeout 10 sh -c "echo >'$d/go'" || fail "the listing did not wait for its end"
 check "then the whole menu is drawn again" wait_for 10 row_is minus 1 "$BAR"
 check "on the alternate screen" [ "$(pane minus '#{alternate_on}')" = 1 ]
 check "with the title rows" shows minus "MAIN MENU"
@@ -178,7 +179,7 @@ rm "$d/MENU/QELMENU.DAT"
 # first, and the terminal's echo of it shows that it is waiting there.
 mkfifo "$d/go"
 start_session typeahead env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK=2026-12-20T10:00:00 sh -c \
-  "read -r _ <'$d/go'; cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; exec sleep 60"
+  "read -r _ <'$d/go'; cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; $HOLD_PANE"
 tm send-keys -t typeahead c
 wait_for 10 shows typeahead c || fail "the typed key never reached the terminal"
 timeout 10 sh -c "echo >'$d/go'" || fail "the session never waited to start qelmenu"

@@ -22,7 +22,7 @@ qelkeys_pid() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -x qelkeys; }
 # the terminal's modes.
 for signal in TERM INT HUP QUIT SEGV ABRT; do
   name=kill_$signal
-  start_session "$name" sh -c "'$QELKEYS'; stty -a >'$TMP/$name.stty'; echo 'qelkeys ended'; exec sleep 60"
+  start_session "$name" sh -c "'$QELKEYS'; stty -a >'$TMP/$name.stty'; echo 'qelkeys ended'; $HOLD_PANE"
   if ! wait_for 10 running "$name"; then
     fail "$name: qelkeys did not start"
     continue
@@ -37,7 +37,7 @@ for signal in TERM INT HUP QUIT SEGV ABRT; do
 done
 
 # A normal end.
-start_session end sh -c "'$QELKEYS'; stty -a >'$TMP/end.stty'; echo 'qelkeys ended'; exec sleep 60"
+start_session end sh -c "'$QELKEYS'; stty -a >'$TMP/end.stty'; echo 'qelkeys ended'; $HOLD_PANE"
 wait_for 10 running end || fail "end: qelkeys did not start"
 tm send-keys -t end F10
 if wait_for 10 shows end "qelkeys ended"; then
@@ -49,7 +49,7 @@ fi
 
 # An outside stop under a shell with job control: the shell gets a sane
 # terminal; fg brings the screen back whole.
-start_session stop bash --norc --noprofile -c "set -m; '$QELKEYS'; stty -a >'$TMP/stop.stty'; echo 'qelkeys stopped'; read -r _; fg; stty -a >'$TMP/fg.stty'; echo 'qelkeys ended'; exec sleep 60"
+start_session stop bash --norc --noprofile -c "set -m; '$QELKEYS'; stty -a >'$TMP/stop.stty'; echo 'qelkeys stopped'; read -r _; fg; stty -a >'$TMP/fg.stty'; echo 'qelkeys ended'; $HOLD_PANE"
 if wait_for 10 running stop; then
   kill -TSTP "$(qelkeys_pid stop)"
   if wait_for 10 shows stop "qelkeys stopped"; then

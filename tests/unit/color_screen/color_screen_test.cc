@@ -82,6 +82,43 @@ struct KeysCase {
 
 std::ostream& operator<<(std::ostream& out, const KeysCase& c) { return out << "keys " << c.keys; }
 
+// The window's lines as the user reads them on a CGA with its defaults,
+// typed here rather than taken from the library's table.
+TEST(ColorScreen, SectionAndLegendLines) {
+  ColorScreenRig rig(Adapter::kCga);
+  std::vector<std::string> rows;
+  rig.console.on_key = [&] {
+    if (!rows.empty()) return;
+    for (int row = 3; row <= 22; ++row) rows.push_back(PageText(rig.pc.video, 0, row, 16, 48));
+  };
+  rig.Keys("X");
+  rig.Open();
+  const std::vector<std::string> expected = {
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD[ COLORS ]"
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+      "<S>ystem return     <T>ext:  7  <B>ackground:  0",
+      "<M>enu displays     <T>ext: 11  <B>ackground:  1",
+      "<P>rompts/Messages  <T>ext:  0  <B>ackground:  3",
+      "<B>lock displays    <T>ext:  0  <B>ackground:  2",
+      "<D>isplay of text   <T>ext:  7  <B>ackground:  1",
+      "<E>rror displays    <T>ext: 14  <B>ackground:  4",
+      "<F>ooter prompts    <T>ext:  0  <B>ackground:  6",
+      "<H>ighlight color   <T>ext: 14  <B>ackground:  1",
+      "<W>indow frames     <T>ext:  1  <B>ackground:  6",
+      "<T>ext in windows   <T>ext: 14  <B>ackground:  1",
+      std::string(48, '\xCD'),
+      " 0 = Black     6 = Brown       C = Light Red    ",
+      " 1 = Blue      7 = White       D = Magenta      ",
+      " 2 = Green     8 = Grey        E = Yellow       ",
+      " 3 = Cyan      9 = Light Blue  F = Bright White ",
+      " 4 = Red       A = Light Green    <R>eset colors",
+      " 5 = Purple    B = Light Cyan     <C>olor: CGA  ",
+      std::string(48, '\xCD'),
+      std::string(9, ' ') + "  Press <KEY> for section:   " + std::string(10, ' '),
+  };
+  EXPECT_EQ(rows, expected);
+}
+
 TEST(ColorScreen, KeysChangeTheSectionsEntry) {
   const KeysCase cases[] = {
       {"TBCXN", 9, {13, 4}, false},  // C is 12, a dim background 4

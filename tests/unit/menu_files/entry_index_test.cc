@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace qel {
 namespace {
 
@@ -16,14 +19,26 @@ class Entries : public testing::TestWithParam<Case> {};
 
 TEST_P(Entries, OfEachSelectionKey) { EXPECT_EQ(EntryIndex(GetParam().key), GetParam().entry); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Entries,
-    testing::Values(Case{'*', 0}, Case{'A', 1}, Case{'Q', 17}, Case{'Z', 26}, Case{'0', 27}, Case{'8', 35},
-                    Case{'9', 36}, Case{'!', 37}, Case{'@', 38}, Case{'#', 39}, Case{'$', 40}, Case{'%', 41},
-                    Case{'^', 42}, Case{'&', 43}, Case{'(', 44}, Case{')', 45}, Case{'-', 46}, Case{'_', 46},
-                    Case{'+', 47}, Case{'=', 47}, Case{'\\', 48}, Case{'|', 48}, Case{'`', 49}, Case{'~', 49},
-                    Case{'?', 50}, Case{'/', 50}, Case{' ', kNoEntry}, Case{'.', kNoEntry},
-                    Case{'<', kNoEntry}, Case{254, kNoEntry}, Case{0, kNoEntry}));
+// Every selection key: entries 0-45 one key each, 46-50 two.
+std::vector<Case> EveryKey() {
+  std::vector<Case> cases;
+  const std::string single = "*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&()";
+  for (size_t i = 0; i < single.size(); ++i) {
+    cases.push_back({static_cast<unsigned char>(single[i]), static_cast<int>(i)});
+  }
+  const char* pairs[] = {"-_", "+=", "\\|", "`~", "?/"};
+  for (int i = 0; i < 5; ++i) {
+    for (const char key : std::string(pairs[i])) cases.push_back({static_cast<unsigned char>(key), 46 + i});
+  }
+  for (const unsigned char other : {' ', '.', '<', '>', ',', '[', ']', ';', '\'', '"', 'a', 'z', '{'}) {
+    cases.push_back({other, kNoEntry});
+  }
+  cases.push_back({254, kNoEntry});
+  cases.push_back({0, kNoEntry});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Entries, testing::ValuesIn(EveryKey()));
 
 }  // namespace
 }  // namespace qel
