@@ -68,7 +68,10 @@ std::string DisplayFileBytes(const Shell& shell) {
   int last = kDisplaySlots;
   while (last > 0 && shell.DisplayLines[last].empty()) --last;
   TextWriter out;
-  for (int slot = 1; slot <= last; ++slot) out.Line(shell.DisplayLines[slot]);
+  // The lines up to the end marker are items; those after it are lines.
+  for (int slot = 1; slot <= last; ++slot) {
+    out.Line(slot <= shell.DisplayCount ? ItemText(shell.DisplayLines[slot]) : shell.DisplayLines[slot]);
+  }
   return out.bytes();
 }
 

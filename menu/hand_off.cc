@@ -14,9 +14,9 @@ std::string HandOffPath(const std::string& menu_path) { return menu_path + "\\QE
 
 std::string HandOffFileBytes(const HandOffState& state, const std::array<std::string, 3>& commands) {
   TextWriter out;
-  out.Line(state.MenuPath + "," + state.PathPart + ",");
-  out.Line(state.SelectFileName + "," + state.DisplayFileName + ",");
-  out.Line(commands[0] + "," + commands[1] + "," + commands[2]);
+  out.Line(ItemsText({state.MenuPath, state.PathPart}) + ",");
+  out.Line(ItemsText({state.SelectFileName, state.DisplayFileName}) + ",");
+  out.Line(ItemsText({commands[0], commands[1], commands[2]}));
   return out.bytes();
 }
 

@@ -18,7 +18,7 @@ struct HandOffState {
   std::string DisplayFileName;
 };
 
-// The file's three lines, CR LF, nothing quoted.
+// The file's three lines, CR LF, each item as ItemText writes it.
 std::string HandOffFileBytes(const HandOffState& state, const std::array<std::string, 3>& commands);
 
 // Writes menu path + "\QELPASS.DAT", clears the screen through the command

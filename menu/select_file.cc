@@ -92,7 +92,7 @@ int ReadSelectFile(Dos& dos, Shell& shell) {
 std::string SelectFileBytes(const Shell& shell) {
   const auto& table = shell.SelectTable;
   TextWriter out;
-  out.Line(table[kPathSlot] + "," + shell.MenuPath + "," + shell.PathPart);
+  out.Line(ItemsText({table[kPathSlot], shell.MenuPath, shell.PathPart}));
   out.Line(shell.banner);
   for (const int slot : {2, 3}) {
     if (!table[slot].empty()) out.Line(table[slot]);
@@ -100,8 +100,8 @@ std::string SelectFileBytes(const Shell& shell) {
   out.Line(WithKeyMark(table[kKeyLineSlot]));
   for (int i = 0; i < kEntryCount; ++i) {
     const MenuEntry& entry = shell.entries[i];
-    out.Line(BracketedLabel(entry.label, i, shell) + "," + entry.commands[0] + "," + entry.commands[1] +
-             "," + entry.commands[2]);
+    out.Line(ItemsText({BracketedLabel(entry.label, i, shell), entry.commands[0], entry.commands[1],
+                        entry.commands[2]}));
   }
   out.Line(kSelectEndMarker);
   // The trailer ends with an empty line, and never runs into slot 100, so

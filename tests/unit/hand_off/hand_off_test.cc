@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sub-menu K",
              {"D:\\TOOLS\\MENU", "TOOLS\\MENU", "QELMENUK.SEL", "QELMENUK.DAT"},
              {"CD \\WP", "WP", ""},
-             "D:\\TOOLS\\MENU,TOOLS\\MENU,\r\nQELMENUK.SEL,QELMENUK.DAT,\r\nCD \\WP,WP,\r\n"}),
+             "D:\\TOOLS\\MENU,TOOLS\\MENU,\r\nQELMENUK.SEL,QELMENUK.DAT,\r\nCD \\WP,WP,\r\n"},
+        Case{"a quoted comma",
+             {"C:\\A,B", "A,B", "QELMENU.SEL", "QELMENU.DAT"},
+             {"echo a,b >OUT", "", " x"},
+             "\"C:\\A,B\",\"A,B\",\r\nQELMENU.SEL,QELMENU.DAT,\r\n\"echo a,b >OUT\",,\" x\"\r\n"}),
     testing_support::CaseName());
 
 class HandOffFile : public testing::Test {
@@ -54,6 +58,12 @@ class HandOffFile : public testing::Test {
     setting_ = "C=" + root_.string();
     dos_.emplace(setting_.c_str());
   }
+  // The seven items as the launcher reads them.
+  const Launcher& LauncherRead() {
+    launcher_.emplace(*dos_, clock_, speaker_, screen_, 0, std::array<std::string, 7>{});
+    ReadHandOffItems(*launcher_);
+    return *launcher_;
+  }
   void Write(const std::string& bytes) { testing_support::WriteHostFile(root_ / "menu" / "QELPASS.DAT", bytes); }
 
   testing_support::TempDir dir_;
@@ -61,6 +71,16 @@ class HandOffFile : public testing::Test {
   const fs::path root_ = dir_.path();
   std::string setting_;
   std::optional<Dos> dos_;
+  VirtualClock clock_{{}};
+  struct : SoundSink {
+    void Tone(double, double) override {}
+  } sink_;
+  Speaker speaker_{sink_, clock_};
+  struct : LauncherScreen {
+    bool CursorBelowRow1() override { return false; }
+    void ShowErrorLine() override {}
+  } screen_;
+  std::optional<Launcher> launcher_;
 };
 
 TEST_F(HandOffFile, LauncherReadsWhatTheShellWrote) {
@@ -74,19 +94,27 @@ TEST_F(HandOffFile, LauncherReadsWhatTheShellWrote) {
   EXPECT_EQ(back.SelectFileName, "QELMENUK.SEL");
   EXPECT_EQ(back.DisplayFileName, "QELMENUK.DAT");
 
-  VirtualClock clock({});
-  struct : SoundSink { void Tone(double, double) override {} } sink;
-  Speaker speaker(sink, clock);
-  struct : LauncherScreen {
-    bool CursorBelowRow1() override { return false; }
-    void ShowErrorLine() override {}
-  } screen;
-  Launcher launcher{*dos_, clock, speaker, screen, 0, {}};
-  ReadHandOffItems(launcher);
+  const Launcher& launcher = LauncherRead();
   EXPECT_EQ(launcher.ErrorFlag, 0);
   EXPECT_EQ(launcher.items[4], "");
   EXPECT_EQ(launcher.items[5], "");
   EXPECT_EQ(launcher.items[6], "WP");
+}
+
+TEST_F(HandOffFile, QuotedItemsComeBackWhole) {
+  const HandOffState state{"C:\\A,B", "A,B", "QELMENU.SEL", "QELMENU.DAT"};
+  Write(HandOffFileBytes(state, {"echo a,b >OUT", "", " x"}));
+  HandOffState back;
+  ASSERT_EQ(ReadHandOff(*dos_, back), kDosOk);
+  EXPECT_EQ(back.MenuPath, "C:\\A,B");
+  EXPECT_EQ(back.PathPart, "A,B");
+  EXPECT_EQ(back.SelectFileName, "QELMENU.SEL");
+
+  const Launcher& launcher = LauncherRead();
+  EXPECT_EQ(launcher.ErrorFlag, 0);
+  EXPECT_EQ(launcher.items[4], "echo a,b >OUT");
+  EXPECT_EQ(launcher.items[5], "");
+  EXPECT_EQ(launcher.items[6], " x");
 }
 
 TEST_F(HandOffFile, MissingFileLeavesTheValuesAsTheyWere) {

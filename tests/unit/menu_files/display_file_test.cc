@@ -68,6 +68,20 @@ TEST_F(DisplaySave, ReadThenSaveChangesNothing) {
   EXPECT_EQ(Get("QELMENU.DAT"), bytes) << EscapedLines(Get("QELMENU.DAT"));
 }
 
+// Lines before the marker are items: one holding a comma or blanks at its
+// ends is quoted and comes back whole; the lines after the marker stay lines.
+TEST_F(DisplaySave, QuotedLinesComeBackWhole) {
+  const std::string bytes =
+      "\xBA title \xBA\r\n\"\xBA <W> Word, Excel \xBA\"\r\n\"   centred   \"\r\n<*>\r\nafter, \"kept\"\r\n";
+  Put("QELMENU.DAT", bytes);
+  ASSERT_EQ(ReadDisplayFile(*dos_, shell_), DisplayRead::kLoaded);
+  EXPECT_EQ(shell_.DisplayCount, 3);
+  EXPECT_EQ(shell_.DisplayLines[2], "\xBA <W> Word, Excel \xBA");
+  EXPECT_EQ(shell_.DisplayLines[3], "   centred   ");
+  ASSERT_EQ(SaveDisplayFile(*dos_, shell_), kDosOk);
+  EXPECT_EQ(Get("QELMENU.DAT"), bytes) << EscapedLines(Get("QELMENU.DAT"));
+}
+
 TEST_F(DisplaySave, WritesBelowMenuPath) {
   std::filesystem::create_directory(Host("SUB"));
   shell_.MenuPath = "C:\\MENU\\SUB";

@@ -116,6 +116,20 @@ TEST_F(SelectEntries, EachLineIsOneEntry) {
   EXPECT_EQ(shell_.SelectTable[kEndMarkerSlot], "<END>");
 }
 
+// A command holding a comma, read from its quotes, is saved in quotes again:
+// the file comes back byte for byte and its fields keep their places.
+TEST_F(SelectEntries, QuotedCommaSavedByteForByte) {
+  std::string bytes = test::FilledDataFile("QELMENU.SEL");
+  const size_t at = bytes.find("<A>,,,");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 6, "<A>,\"echo a,b >OUT\",,\" x\"");
+  Put("QELMENU.SEL", bytes);
+  ASSERT_EQ(ReadSelectFile(*dos_, shell_), kDosOk);
+  EXPECT_EQ(shell_.entries[1].commands, (std::array<std::string, 3>{"echo a,b >OUT", "", " x"}));
+  ASSERT_EQ(SaveSelectFile(*dos_, shell_), kDosOk);
+  EXPECT_EQ(Get("QELMENU.SEL"), bytes) << EscapedLines(Get("QELMENU.SEL"));
+}
+
 TEST(SelectFileBytes, WritesTheFileInItsOrder) {
   Shell shell;
   shell.SelectTable[kPathSlot] = "X";
