@@ -18,6 +18,7 @@ constexpr double kMessageSeconds = 5;
 void ExitShell(MenuRun& run) {
   Pc& pc = run.pc;
   DeleteHandOff(pc.dos, run.shell.MenuPath);
+  if (!run.shell.IgnoredHandOffDir.empty()) DeleteHandOff(pc.dos, run.shell.IgnoredHandOffDir);
   SetTextColors(pc, 7, 0);
   pc.video.Clear();
   if (run.shell.PendingMessage.empty()) return;

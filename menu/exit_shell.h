@@ -7,7 +7,8 @@
 
 namespace qel {
 
-// Deletes MenuPath + "\QELPASS.DAT" (a missing file is no error), clears the
+// Deletes MenuPath + "\QELPASS.DAT" and the one the start-up could not use
+// (a missing file is no error), clears the
 // screen in white on black and, when PendingMessage holds a text, flashes
 // it on row 24 and waits 5 s. The caller then ends the program.
 void ExitShell(MenuRun& run);

@@ -2,13 +2,14 @@
 
 #include "common/text_reader.h"
 #include "common/text_writer.h"
+#include "menu/shell_state.h"
 #include "platform/command_interpreter.h"
 #include "platform/program_exec.h"
 
 namespace qel {
 namespace {
 
-std::string HandOffPath(const std::string& menu_path) { return menu_path + "\\QELPASS.DAT"; }
+std::string HandOffPath(const std::string& menu_path) { return menu_path + "\\" + kHandOffFile; }
 
 }  // namespace
 
@@ -31,7 +32,7 @@ int HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3
 
 int ReadHandOff(Dos& dos, HandOffState& state) {
   std::string bytes;
-  if (const int err = dos.ReadWhole("QELPASS.DAT", bytes); err != kDosOk) return err;
+  if (const int err = dos.ReadWhole(kHandOffFile, bytes); err != kDosOk) return err;
   TextReader reader(std::move(bytes));
   for (std::string* value : {&state.MenuPath, &state.PathPart, &state.SelectFileName,
                              &state.DisplayFileName}) {
@@ -40,6 +41,19 @@ int ReadHandOff(Dos& dos, HandOffState& state) {
     *value = item;
   }
   return kDosOk;
+}
+
+HandOffUse CheckHandOff(const Dos& dos, const HandOffState& state, std::string& missing) {
+  const auto there = [&](const std::string& name) { return dos.Exists(state.MenuPath + "\\" + name); };
+  if (!there(state.SelectFileName)) {
+    missing = state.SelectFileName;
+    return there(kMainSelectFile) ? HandOffUse::kMainMenu : HandOffUse::kIgnored;
+  }
+  if (state.SelectFileName != kMainSelectFile && !there(state.DisplayFileName)) {
+    missing = state.DisplayFileName;
+    return HandOffUse::kMainMenu;
+  }
+  return HandOffUse::kNamedMenu;
 }
 
 int DeleteHandOff(Dos& dos, const std::string& menu_path) {

@@ -10,6 +10,8 @@
 
 namespace qel {
 
+inline constexpr char kHandOffFile[] = "QELPASS.DAT";
+
 // What the menu shell learns back from the file at its next start.
 struct HandOffState {
   std::string MenuPath;
@@ -30,6 +32,17 @@ int HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3
 // the four values as they were and returns its error; values read before a
 // read failed are kept.
 int ReadHandOff(Dos& dos, HandOffState& state);
+
+// What the start-up makes of a hand-off file it read.
+enum class HandOffUse {
+  kNamedMenu,  // the menu directory holds the menu's files
+  kMainMenu,   // the named menu's select or display file is gone, the main menu's select file is there
+  kIgnored,    // no such menu directory, or it holds neither the named select file nor QELMENU.SEL
+};
+
+// Looks for the files the state names below its menu path; `missing` is the
+// name of the file that is gone, for kMainMenu.
+HandOffUse CheckHandOff(const Dos& dos, const HandOffState& state, std::string& missing);
 
 // Removes menu path + "\QELPASS.DAT"; a missing file is no error.
 int DeleteHandOff(Dos& dos, const std::string& menu_path);

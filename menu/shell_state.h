@@ -33,6 +33,10 @@ inline constexpr int kReminderSlots = 5;
 inline constexpr std::string_view kMenuReminderFile = "QELMENU.SKD";      // preferred when it opens
 inline constexpr std::string_view kCalendarReminderFile = "QELCLDR.SKD";  // the calendar's schedule
 
+// The main menu's files.
+inline constexpr char kMainSelectFile[] = "QELMENU.SEL";
+inline constexpr char kMainDisplayFile[] = "QELMENU.DAT";
+
 inline constexpr std::string_view kKeyLineMark = "<KEY>";
 inline constexpr std::string_view kSelectEndMarker = "<END>";
 inline constexpr std::string_view kDisplayEndMarker = "<*>";
@@ -61,6 +65,9 @@ struct Shell {
   int16_t DisplayCount = 0;  // display lines before the end marker, at most 25
 
   std::string PendingMessage;  // flashed by the menu screen on its next pass, then emptied
+  // The directory of a QELPASS.DAT the start-up could not use; deleted with
+  // the menu directory's at the end, so that it traps no later start.
+  std::string IgnoredHandOffDir;
 
   // Today's reminders, collected by LoadMenu from the reminder file.
   std::array<std::string, kReminderSlots> Reminders;

@@ -33,6 +33,39 @@ constexpr double kMessageAlarm = 2.0;
 constexpr int16_t kLastFastStartCode = 126;
 constexpr int16_t kFullWeekdayName = 2;
 
+// The hand-off file in the current directory, when the menu it names can be
+// shown: else the start is one from DOS, and the file is deleted at the end.
+void ReadUsableHandOff(MenuRun& run) {
+  Shell& shell = run.shell;
+  Dos& dos = run.pc.dos;
+  HandOffState state{shell.MenuPath, shell.PathPart, shell.SelectFileName, shell.DisplayFileName};
+  const int err = ReadHandOff(dos, state);
+  shell.ErrorCode = static_cast<int16_t>(err);
+  std::string missing;
+  if (err == kDosOk) {
+    switch (CheckHandOff(dos, state, missing)) {
+      case HandOffUse::kMainMenu:
+        shell.PendingMessage += "[ " + missing + " not available! ]";
+        state.SelectFileName = kMainSelectFile;
+        state.DisplayFileName = kMainDisplayFile;
+        [[fallthrough]];
+      case HandOffUse::kNamedMenu:
+        shell.MenuPath = state.MenuPath;
+        shell.PathPart = state.PathPart;
+        shell.SelectFileName = state.SelectFileName;
+        shell.DisplayFileName = state.DisplayFileName;
+        return;
+      case HandOffUse::kIgnored:
+        break;
+    }
+  }
+  if (err == kDosOk || dos.Exists(kHandOffFile)) {
+    std::string here = dos.CurrentDirectory();
+    if (here.ends_with('\\')) here.pop_back();
+    shell.IgnoredHandOffDir = here;
+  }
+}
+
 // The start-up's steps after the screen set-up: the menu named by
 // QELPASS.DAT when the launcher ran, else the main menu under the banner.
 void FindMenu(MenuRun& run) {
@@ -41,18 +74,13 @@ void FindMenu(MenuRun& run) {
   shell.ReminderFileName = std::string(kMenuReminderFile);
   shell.PathPart.clear();
   shell.LoadState = kLoadNormal;
-  HandOffState state{shell.MenuPath, shell.PathPart, shell.SelectFileName, shell.DisplayFileName};
-  shell.ErrorCode = static_cast<int16_t>(ReadHandOff(run.pc.dos, state));
-  shell.MenuPath = state.MenuPath;
-  shell.PathPart = state.PathPart;
-  shell.SelectFileName = state.SelectFileName;
-  shell.DisplayFileName = state.DisplayFileName;
+  ReadUsableHandOff(run);
   if (!shell.PathPart.empty()) return;
   SetTextColors(run.pc, 7, 0);
   HideCursorAt(run.pc, kBannerRow, kBannerColumn);
   run.pc.video.Write(shell.banner);
-  shell.SelectFileName = "QELMENU.SEL";
-  shell.DisplayFileName = "QELMENU.DAT";
+  shell.SelectFileName = kMainSelectFile;
+  shell.DisplayFileName = kMainDisplayFile;
 }
 
 // Until the path definition is complete: the message, the drive and path

@@ -55,6 +55,48 @@ TEST(StartUp, ADisplayFileEndingBeforeItsMarkerEndsTheShellWithAMessage) {
             std::string::npos);
 }
 
+// A sub-menu whose select file a command removed: back from the launcher the
+// main menu is shown with the sub-menu's not-available message, and its
+// entries run, instead of the path prompt coming back for ever.
+TEST(StartUp, ASubMenuWhoseSelectFileVanishedGoesBackToTheMainMenu) {
+  MenuRig rig;
+  rig.PutMenu({{1, "CMD1,,"}});
+  rig.Put("QELMENUU.DAT", DisplayFile({"+--+", "|  MENU U", "+--+"}));
+  rig.Put("QELPASS.DAT", "C:\\MENU,MENU,\r\nQELMENUU.SEL,QELMENUU.DAT,\r\nrm QELMENUU.SEL,,\r\n");
+  rig.Keys({"a"}, 4);
+  rig.Run();
+  ASSERT_EQ(rig.actions.calls, Calls{"HandOff C:\\MENU,MENU,QELMENU.SEL,QELMENU.DAT|CMD1||"});
+  EXPECT_NE(DumpRow(rig.actions.screens[0], 25).find("[ QELMENUU.SEL not available! ]"), std::string::npos);
+  EXPECT_EQ(DumpRow(rig.actions.screens[0], 1), TenLineMenu()[0]);
+}
+
+// A hand-off file the start-up cannot use is a start from DOS in the current
+// directory (banner and main menu), and Esc deletes it.
+TEST(StartUp, AnUnusableHandOffFileIsIgnoredAndDeletedAtEsc) {
+  const struct {
+    const char* name;
+    const char* bytes;
+  } cases[] = {
+      {"garbage", "\xB0\xB3\x01 no menu here\r\n\xFF\xFE,\"\r\nx,y,z\r\n"},
+      {"a menu directory that is not there", "C:\\GONE,GONE,\r\nQELMENU.SEL,QELMENU.DAT,\r\nWP,,\r\n"},
+      {"neither its select file nor the main one", "C:\\MENU\\SUB,MENU\\SUB,\r\nQELMENUK.SEL,QELMENUK.DAT,\r\n,,\r\n"},
+      {"fewer than four items", "C:\\MENU,MENU,\r\nQELMENUK.SEL\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuRig rig;
+    rig.PutMenu({{1, "CMD1,,"}});
+    std::filesystem::create_directory(rig.Host("SUB"));
+    rig.Put("QELPASS.DAT", c.bytes);
+    rig.Keys({"Alt-A", "Esc"});
+    rig.Run();
+    ASSERT_EQ(rig.actions.calls, Calls{"EditCommands 1"});
+    EXPECT_EQ(DumpRow(rig.actions.screens[0], 25).substr(6, 19), "QelMenu Version 5.9");
+    EXPECT_EQ(DumpRow(rig.actions.screens[0], 1), TenLineMenu()[0]);
+    EXPECT_FALSE(rig.Has("QELPASS.DAT"));
+  }
+}
+
 // Bytes that are no menu file: every byte value, commas, quotes, CR and LF.
 std::string Garbage(size_t size, unsigned seed) {
   std::mt19937 random(seed);
