@@ -21,13 +21,13 @@ std::string HandOffFileBytes(const HandOffState& state, const std::array<std::st
   return out.bytes();
 }
 
-int HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands) {
-  if (const int err = dos.WriteWhole(HandOffPath(state.MenuPath), HandOffFileBytes(state, commands));
-      err != kDosOk) {
-    return err;
+HandOffResult HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands) {
+  if (dos.WriteWhole(HandOffPath(state.MenuPath), HandOffFileBytes(state, commands)) != kDosOk) {
+    return HandOffResult::kNotWritten;
   }
-  if (const int err = RunCommand(dos, "CLS"); err != kDosOk) return err;
-  return ReplaceProgram(dos, state.MenuPath, "QELBASE");
+  RunCommand(dos, "CLS");
+  ReplaceProgram(dos, state.MenuPath, "QELBASE");
+  return HandOffResult::kLauncherNotStarted;
 }
 
 int ReadHandOff(Dos& dos, HandOffState& state) {

@@ -23,10 +23,18 @@ struct HandOffState {
 // The file's three lines, CR LF, each item as ItemText writes it.
 std::string HandOffFileBytes(const HandOffState& state, const std::array<std::string, 3>& commands);
 
-// Writes menu path + "\QELPASS.DAT", clears the screen through the command
-// interpreter and starts QELBASE from the menu directory in place of the
-// menu shell. Returns only when the launcher was not started: the error.
-int HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands);
+// How a hand-off ended in the menu shell; the real one never returns kStarted.
+enum class HandOffResult {
+  kStarted,             // the launcher took over
+  kNotWritten,          // QELPASS.DAT could not be written: the launcher would run nothing
+  kLauncherNotStarted,  // QELBASE is not there or does not start
+};
+
+// Writes menu path + "\QELPASS.DAT", clears the screen and starts QELBASE
+// from the menu directory in place of the menu shell. A command interpreter
+// that cannot run the CLS does not stop it: the launcher names it. Returns
+// only when the launcher was not started.
+HandOffResult HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands);
 
 // Items 1-4 of QELPASS.DAT in the current directory. A missing file leaves
 // the four values as they were and returns its error; values read before a

@@ -143,8 +143,16 @@ std::optional<ShellStep> SelectEntry(MenuRun& run, int entry) {
   if (entry >= kFirstInPlaceEntry && entry <= kLastInPlaceEntry) {
     RunInPlace(run, chosen);
   } else if (HasCommands(chosen)) {
-    if (run.actions.HandOff(HandOffStateOf(run.shell), chosen.commands) == 0) return ShellStep::kEnd;
-    run.shell.PendingMessage = kLauncherMissingMessage;
+    switch (run.actions.HandOff(HandOffStateOf(run.shell), chosen.commands)) {
+      case HandOffResult::kStarted:
+        return ShellStep::kEnd;
+      case HandOffResult::kNotWritten:
+        run.shell.PendingMessage = kHandOffNotWrittenMessage;
+        break;
+      case HandOffResult::kLauncherNotStarted:
+        run.shell.PendingMessage = kLauncherMissingMessage;
+        break;
+    }
     return ShellStep::kKeyLoop;
   } else if (run.menu.key.code != 0) {
     PlayKeyNote(run, run.menu.key.code);

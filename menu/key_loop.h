@@ -10,6 +10,7 @@
 namespace qel {
 
 inline constexpr char kLauncherMissingMessage[] = "< QELBASE.EXE not found! >";
+inline constexpr char kHandOffNotWrittenMessage[] = "< QELPASS.DAT could not be written! >";
 inline constexpr char kInterpreterMissingMessage[] = "< Command interpreter not found! >";
 
 // Runs from the loop's first step until the shell must go elsewhere: the

@@ -16,9 +16,9 @@ struct MenuRun;
 class MenuActions {
  public:
   virtual ~MenuActions() = default;
-  // Writes QELPASS.DAT and starts QELBASE in place of the menu shell. 0 when
-  // the launcher was started (the shell then ends), else the error.
-  virtual int HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) = 0;
+  // Writes QELPASS.DAT and starts QELBASE in place of the menu shell;
+  // kStarted when the launcher took over (the shell then ends).
+  virtual HandOffResult HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) = 0;
   // One command line through the command interpreter, waited for; the
   // terminal is the command's meanwhile. 0 when it ran, else the error.
   virtual int RunCommand(const std::string& command_line) = 0;

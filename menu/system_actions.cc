@@ -7,7 +7,7 @@
 
 namespace qel {
 
-int SystemActions::HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) {
+HandOffResult SystemActions::HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) {
   return qel::HandOff(dos_, state, commands);
 }
 

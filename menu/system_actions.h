@@ -11,7 +11,7 @@ class SystemActions final : public MenuActions {
  public:
   explicit SystemActions(Dos& dos) : dos_(dos) {}
 
-  int HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) override;
+  HandOffResult HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) override;
   int RunCommand(const std::string& command_line) override;
   void EditCommands(MenuRun& run, int entry) override;
   void CreateSubMenu(MenuRun& run) override;

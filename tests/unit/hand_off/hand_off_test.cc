@@ -117,6 +117,13 @@ TEST_F(HandOffFile, QuotedItemsComeBackWhole) {
   EXPECT_EQ(launcher.items[6], " x");
 }
 
+// A menu directory that is gone: the file cannot be written, and the launcher,
+// which would run nothing, is not started.
+TEST_F(HandOffFile, AFileThatCannotBeWrittenIsToldApart) {
+  const HandOffState state{"C:\\GONE", "GONE", "QELMENU.SEL", "QELMENU.DAT"};
+  EXPECT_EQ(HandOff(*dos_, state, {"WP", "", ""}), HandOffResult::kNotWritten);
+}
+
 TEST_F(HandOffFile, MissingFileLeavesTheValuesAsTheyWere) {
   HandOffState state{"C:\\OLD", "OLD", "A.SEL", "A.DAT"};
   EXPECT_NE(ReadHandOff(*dos_, state), kDosOk);

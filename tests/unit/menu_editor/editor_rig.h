@@ -47,9 +47,9 @@ class FrameLog final : public Console {
 
 class EditorActions final : public MenuActions {
  public:
-  int HandOff(const HandOffState&, const std::array<std::string, 3>& commands) override {
+  HandOffResult HandOff(const HandOffState&, const std::array<std::string, 3>& commands) override {
     hand_offs.push_back(commands[0] + "|" + commands[1] + "|" + commands[2]);
-    return 0;
+    return HandOffResult::kStarted;
   }
   int RunCommand(const std::string&) override { return 0; }
   void EditCommands(MenuRun& run, int entry) override { qel::EditCommands(run, entry); }

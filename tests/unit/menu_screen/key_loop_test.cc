@@ -265,15 +265,23 @@ TEST(KeyLoop, AFastStartKeyThatStaysInTheMenuLoadsAndDrawsIt) {
   EXPECT_EQ(DumpRow(rig.actions.screens[0], 1), TenLineMenu()[0]);
 }
 
-TEST(KeyLoop, ALauncherThatDoesNotStartIsReportedAndTheMenuGoesOn) {
-  MenuRig rig;
-  rig.actions.hand_off_error = kDosFileNotFound;
-  rig.PutMenu({{1, "CMD1,,"}});
-  rig.Keys({"a"});
-  rig.Keys({"Alt-A", "Esc"}, 6);
-  rig.Run();
-  ASSERT_EQ(rig.actions.calls.size(), 2u);
-  EXPECT_NE(DumpRow(rig.actions.screens[1], 25).find(kLauncherMissingMessage), std::string::npos);
+TEST(KeyLoop, AHandOffThatFailsIsReportedByWhatFailedAndTheMenuGoesOn) {
+  const struct {
+    HandOffResult result;
+    const char* message;
+  } cases[] = {{HandOffResult::kLauncherNotStarted, kLauncherMissingMessage},
+               {HandOffResult::kNotWritten, kHandOffNotWrittenMessage}};
+  for (const auto& c : cases) {
+    MenuRig rig;
+    rig.actions.hand_off_result = c.result;
+    rig.PutMenu({{1, "CMD1,,"}});
+    rig.Keys({"a"});
+    rig.Keys({"Alt-A", "Esc"}, 6);
+    rig.Run();
+    ASSERT_EQ(rig.actions.calls.size(), 2u);
+    const std::string row = DumpRow(rig.actions.screens[1], 25);
+    EXPECT_NE(row.find(c.message), std::string::npos) << row;
+  }
 }
 
 TEST(KeyLoop, AnInPlaceRunRedrawsTheWholeMenu) {

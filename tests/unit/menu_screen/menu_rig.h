@@ -27,10 +27,10 @@ class RecordingActions final : public MenuActions {
  public:
   explicit RecordingActions(const Video& video) : video_(video) {}
 
-  int HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) override {
+  HandOffResult HandOff(const HandOffState& state, const std::array<std::string, 3>& commands) override {
     Record("HandOff " + state.MenuPath + "," + state.PathPart + "," + state.SelectFileName + "," +
            state.DisplayFileName + "|" + commands[0] + "|" + commands[1] + "|" + commands[2]);
-    return hand_off_error;
+    return hand_off_result;
   }
   int RunCommand(const std::string& command_line) override {
     Record("Run " + command_line);
@@ -43,7 +43,7 @@ class RecordingActions final : public MenuActions {
 
   std::vector<std::string> calls;
   std::vector<std::string> screens;  // page 0 at each call
-  int hand_off_error = 0;            // 0: the launcher took over
+  HandOffResult hand_off_result = HandOffResult::kStarted;
   int run_error = 0;
 
  private:
