@@ -1,22 +1,56 @@
 // QELBASE, the launcher.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
 #include "launcher/launcher.h"
 #include "platform/plain_console.h"
+#include "platform/terminal_session.h"
 
 namespace {
 
-class TerminalScreen final : public qel::LauncherScreen {
+// The terminal as the launcher leaves it between the commands and QELMENU:
+// from the cursor query on, keys are not echoed over its screen and wait
+// for the menu shell; the session gives the terminal back before QELMENU
+// starts, and on every other way out.
+class TerminalScreen final : public qel::LauncherScreen, public qel::TerminalHandover {
  public:
+  TerminalScreen() : tty_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+  ~TerminalScreen() override {
+    session_.reset();
+    if (tty_ >= 0) close(tty_);
+  }
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
   bool CursorBelowRow1() override {
-    const std::optional<int> row = qel::QueryCursorRow(300);
+    if (!Quiet()) return false;
+    const std::optional<int> row = qel::QueryCursorRow(tty_, 300);
     return row && *row > 1;
   }
   void ShowErrorLine() override {
+    Quiet();
     qel::WriteAtHidden(25, 10, 14, 4, qel::kLauncherErrorLine);
   }
+  void Release() override {
+    if (session_) session_->Release();
+  }
+  void Reclaim() override {
+    if (session_) session_->Reclaim();
+  }
+
+ private:
+  // False when there is no terminal to hold.
+  bool Quiet() {
+    if (!session_ && tty_ >= 0) session_ = qel::TerminalSession::Open(tty_, tty_, qel::SessionMode::kQuiet);
+    return session_ != nullptr;
+  }
+
+  int tty_;
+  std::unique_ptr<qel::TerminalSession> session_;
 };
 
 }  // namespace
@@ -27,6 +61,7 @@ int main() {
   qel::Speaker speaker(*sink, *clock);
   qel::Dos dos(std::getenv("QEL_DRIVES"));
   TerminalScreen screen;
+  dos.set_terminal(&screen);
   qel::Launcher launcher{dos, *clock, speaker, screen, 0, {}};
   const int code = qel::RunLauncher(launcher);
   qel::RestorePlainConsole();

@@ -1,9 +1,7 @@
 #include "platform/plain_console.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,20 +48,7 @@ void PushBackInput(int fd, const std::string& bytes) {
 
 }  // namespace
 
-std::optional<int> QueryCursorRow(int timeout_ms) {
-  if (!isatty(STDOUT_FILENO)) return std::nullopt;
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  termios saved{};
-  if (tcgetattr(fd, &saved) != 0) {
-    close(fd);
-    return std::nullopt;
-  }
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(fd, TCSANOW, &raw);
+std::optional<int> QueryCursorRow(int fd, int timeout_ms) {
   WriteAll(fd, "\x1b[6n");
 
   std::string input;
@@ -85,9 +70,7 @@ std::optional<int> QueryCursorRow(int timeout_ms) {
     input.append(buf, static_cast<size_t>(n));
     row = ParseCursorReport(input, other);
   }
-  tcsetattr(fd, TCSANOW, &saved);
   PushBackInput(fd, row != 0 ? other : input);
-  close(fd);
   if (row == 0) return std::nullopt;
   return row;
 }

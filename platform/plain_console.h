@@ -8,9 +8,11 @@
 
 namespace qel {
 
-// The cursor row (1-based) as the terminal reports it, or nothing when
-// there is no terminal or it does not answer within timeout_ms.
-std::optional<int> QueryCursorRow(int timeout_ms);
+// The cursor row (1-based) as the terminal on tty_fd reports it, or nothing
+// when it does not answer within timeout_ms. Pre: a quiet TerminalSession
+// holds the terminal, so the answer is neither echoed nor held for a line
+// end, and every way out restores the terminal.
+std::optional<int> QueryCursorRow(int tty_fd, int timeout_ms);
 
 // Writes CP437 text at (row, col) in a PC text colour (0-15) on a PC
 // background (0-7), with the cursor hidden. Does nothing without a terminal.

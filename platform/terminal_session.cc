@@ -284,6 +284,16 @@ termios RawOf(const termios& cooked) {
   return raw;
 }
 
+// Signals, output and line ends as they were; only the echo and the wait
+// for a whole line are off.
+termios QuietOf(const termios& cooked) {
+  termios quiet = cooked;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  return quiet;
+}
+
 }  // namespace
 
 std::string SessionEnterBytes() {
@@ -309,7 +319,7 @@ std::string SessionLeaveBytes() {
   return bytes;
 }
 
-std::unique_ptr<TerminalSession> TerminalSession::Open(int in_fd, int out_fd) {
+std::unique_ptr<TerminalSession> TerminalSession::Open(int in_fd, int out_fd, SessionMode mode) {
   if (g_open) {
     errno = EBUSY;
     return nullptr;
@@ -325,9 +335,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(int in_fd, int out_fd) {
   g_session.pipe_read = pipe_fds[0];
   g_session.pipe_write = pipe_fds[1];
   g_session.saved = saved;
-  g_session.raw = RawOf(saved);
-  if (!StoreBytes(SessionEnterBytes(), g_session.enter, g_session.enter_size) ||
-      !StoreBytes(SessionLeaveBytes(), g_session.leave, g_session.leave_size)) {
+  const bool screen = mode == SessionMode::kScreen;
+  g_session.raw = screen ? RawOf(saved) : QuietOf(saved);
+  if (!StoreBytes(screen ? SessionEnterBytes() : std::string(), g_session.enter, g_session.enter_size) ||
+      !StoreBytes(screen ? SessionLeaveBytes() : std::string(), g_session.leave, g_session.leave_size)) {
     std::abort();  // the byte strings are constants that fit
   }
   static const bool at_exit_registered = std::atexit(RestoreAtExit) == 0;

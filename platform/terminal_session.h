@@ -31,12 +31,18 @@ struct SessionSignals {
   bool resumed = false;  // continued after a stop: the screen's contents are unknown
 };
 
+// What a session makes of the terminal while it holds it.
+enum class SessionMode {
+  kScreen,  // raw mode, the alternate screen and the input protocols
+  kQuiet,   // the normal screen as it is; keys neither echoed nor held for a line end
+};
+
 class TerminalSession {
  public:
   // Takes the terminal over: termios and input on in_fd, output on out_fd.
   // nullptr (errno set) when in_fd or out_fd is no terminal, its mode cannot
   // be set, or a session is open already (EBUSY).
-  static std::unique_ptr<TerminalSession> Open(int in_fd, int out_fd);
+  static std::unique_ptr<TerminalSession> Open(int in_fd, int out_fd, SessionMode mode = SessionMode::kScreen);
   // Also takes back a grace timer still armed: the program ends by itself.
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
