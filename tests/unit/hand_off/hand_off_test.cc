@@ -83,38 +83,32 @@ class HandOffFile : public testing::Test {
   std::optional<Launcher> launcher_;
 };
 
-TEST_F(HandOffFile, LauncherReadsWhatTheShellWrote) {
-  const HandOffState state{"C:\\MENU", "MENU", "QELMENUK.SEL", "QELMENUK.DAT"};
-  Write(HandOffFileBytes(state, {"", "", "WP"}));
+// Both readers take back what the shell wrote, quoted items whole.
+TEST_F(HandOffFile, ShellAndLauncherReadWhatTheShellWrote) {
+  const struct {
+    HandOffState state;
+    std::array<std::string, 3> commands;
+  } cases[] = {
+      {{"C:\\MENU", "MENU", "QELMENUK.SEL", "QELMENUK.DAT"}, {"", "", "WP"}},
+      {{"C:\\A,B", "A,B", "QELMENU.SEL", "QELMENU.DAT"}, {"echo a,b >OUT", "", " x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state.MenuPath);
+    Write(HandOffFileBytes(c.state, c.commands));
+    HandOffState back;
+    ASSERT_EQ(ReadHandOff(*dos_, back), kDosOk);
+    EXPECT_EQ(back.MenuPath, c.state.MenuPath);
+    EXPECT_EQ(back.PathPart, c.state.PathPart);
+    EXPECT_EQ(back.SelectFileName, c.state.SelectFileName);
+    EXPECT_EQ(back.DisplayFileName, c.state.DisplayFileName);
 
-  HandOffState back;
-  ASSERT_EQ(ReadHandOff(*dos_, back), kDosOk);
-  EXPECT_EQ(back.MenuPath, "C:\\MENU");
-  EXPECT_EQ(back.PathPart, "MENU");
-  EXPECT_EQ(back.SelectFileName, "QELMENUK.SEL");
-  EXPECT_EQ(back.DisplayFileName, "QELMENUK.DAT");
-
-  const Launcher& launcher = LauncherRead();
-  EXPECT_EQ(launcher.ErrorFlag, 0);
-  EXPECT_EQ(launcher.items[4], "");
-  EXPECT_EQ(launcher.items[5], "");
-  EXPECT_EQ(launcher.items[6], "WP");
-}
-
-TEST_F(HandOffFile, QuotedItemsComeBackWhole) {
-  const HandOffState state{"C:\\A,B", "A,B", "QELMENU.SEL", "QELMENU.DAT"};
-  Write(HandOffFileBytes(state, {"echo a,b >OUT", "", " x"}));
-  HandOffState back;
-  ASSERT_EQ(ReadHandOff(*dos_, back), kDosOk);
-  EXPECT_EQ(back.MenuPath, "C:\\A,B");
-  EXPECT_EQ(back.PathPart, "A,B");
-  EXPECT_EQ(back.SelectFileName, "QELMENU.SEL");
-
-  const Launcher& launcher = LauncherRead();
-  EXPECT_EQ(launcher.ErrorFlag, 0);
-  EXPECT_EQ(launcher.items[4], "echo a,b >OUT");
-  EXPECT_EQ(launcher.items[5], "");
-  EXPECT_EQ(launcher.items[6], " x");
+    const Launcher& launcher = LauncherRead();
+    EXPECT_EQ(launcher.ErrorFlag, 0);
+    EXPECT_EQ(launcher.items[0], c.state.MenuPath);
+    EXPECT_EQ(launcher.items[4], c.commands[0]);
+    EXPECT_EQ(launcher.items[5], c.commands[1]);
+    EXPECT_EQ(launcher.items[6], c.commands[2]);
+  }
 }
 
 // A menu directory that is gone: the file cannot be written, and the launcher,
