@@ -62,6 +62,8 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   const auto drain = [&] {
     InputEvent event;
     while (decoder_.Next(event)) {
+      // While the room request hides the screen, nothing may act unseen.
+      if (room_asked_) continue;
       if (event.kind == InputKind::kKey) keyboard.Push(event.key);
       if (event.kind == InputKind::kMouse) mouse.Push(event.mouse);
       // Replies answer no query of ours: nothing to do with them.
@@ -81,6 +83,8 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
 
 void TerminalConsole::Present(const Video& video, const Mouse& mouse) {
   TakeSignals();
+  margin_ = ShownCellOf(' ', 0x00, video.adapter(), kDefaultEgaPalette).pen;
+  output_.Place(columns_, rows_, margin_);
   std::optional<CellPos> pointer;
   if (mouse.pointer_shown()) pointer = CellPos{mouse.pointer_row(), mouse.pointer_col()};
   if (!wanted_ || video.generation() != wanted_generation_ || !SamePointer(pointer, wanted_pointer_)) {
@@ -146,12 +150,13 @@ void TerminalConsole::TakeSignals() {
 }
 
 void TerminalConsole::CheckSize() {
-  int columns = 0;
-  int rows = 0;
-  session_->Size(columns, rows);
-  const bool unknown = columns == 0 && rows == 0;
-  room_asked_ = !unknown && (columns < kColumns || rows < kRows);
-  if (room_asked_) Write(output_.RenderRoomRequest(columns, rows));
+  session_->Size(columns_, rows_);
+  const bool unknown = columns_ == 0 && rows_ == 0;
+  room_asked_ = !unknown && (columns_ < kColumns || rows_ < kRows);
+  const CellPos origin = ScreenOrigin(columns_, rows_);
+  decoder_.SetScreenOrigin(origin.row, origin.col);
+  output_.Place(columns_, rows_, margin_);
+  if (room_asked_) Write(output_.RenderRoomRequest(columns_, rows_));
 }
 
 void TerminalConsole::SendHeldIfDue() {

@@ -36,7 +36,9 @@ class TerminalConsole final : public Console, public TerminalHandover {
 
   // Reads every byte waiting, without blocking; keys go to the keyboard
   // buffer, mouse reports to the mouse queue. What the decoder holds is
-  // taken as complete after kEscTimeoutMs without a byte.
+  // taken as complete after kEscTimeoutMs without a byte. While the
+  // terminal is smaller than 80x25 keys and clicks are dropped; on a larger
+  // one the screen is centred and clicks are taken relative to it.
   void Pump(Keyboard& keyboard, Mouse& mouse) override;
   // Writes the cells that changed. A frame asked for within
   // kFrameSpacingMicros of the last one is held; Rest sends it when due.
@@ -93,6 +95,9 @@ class TerminalConsole final : public Console, public TerminalHandover {
   bool held_ = false;                   // wanted_ not sent yet
   std::optional<int64_t> last_frame_micros_;
   bool room_asked_ = false;             // the terminal shows the room request instead
+  int columns_ = 0;                     // the terminal's size, 0 x 0 when unknown
+  int rows_ = 0;
+  Pen margin_;                          // black, as the adapter shows it, around a centred screen
   std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete
   std::function<void()> end_hook_;
   bool ending_ = false;         // the end hook runs: nothing starts it again

@@ -462,7 +462,7 @@ TerminalInputDecoder::Step TerminalInputDecoder::MouseReport(int code, int col, 
     mouse_buttons_ |= button;  // a press, or motion (code + 32) with it down
   }
   event.kind = InputKind::kMouse;
-  event.mouse = {std::clamp(row, 1, kRows), std::clamp(col, 1, kColumns), mouse_buttons_};
+  event.mouse = {std::clamp(row - rows_above_, 1, kRows), std::clamp(col - cols_left_, 1, kColumns), mouse_buttons_};
   return Step::kEvent;
 }
 

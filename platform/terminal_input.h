@@ -84,6 +84,12 @@ class TerminalInputDecoder {
   // Holds an unfinished sequence, or is inside a paste or a string reply.
   bool Pending() const { return source_.Holding() || mode_ != Mode::kKeys; }
   void Timeout();
+  // Mouse reports are taken relative to the screen's top-left cell, which
+  // the terminal shows at (rows_above + 1, cols_left + 1).
+  void SetScreenOrigin(int rows_above, int cols_left) {
+    rows_above_ = rows_above;
+    cols_left_ = cols_left;
+  }
 
  private:
   enum class Mode {
@@ -117,6 +123,8 @@ class TerminalInputDecoder {
   Mode mode_ = Mode::kKeys;
   bool cut_ = false;             // inside Timeout: what runs out of bytes is complete
   bool paste_after_cr_ = false;  // a paste's CR LF is one Enter
+  int rows_above_ = 0;           // the screen's place on a larger terminal
+  int cols_left_ = 0;
   uint16_t mouse_buttons_ = 0;   // down as the terminal reported them
   std::deque<InputEvent> ready_;  // made by Timeout, before any newer bytes
 };

@@ -1,6 +1,8 @@
 #include "platform/terminal_output.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -72,6 +74,7 @@ bool ShowsOnlyBackground(const ShownCell& cell) {
 
 std::string TerminalOutput::Render(const Screen& screen) {
   std::string out;
+  if (!sent_) PaintMargin(out);
   const std::vector<CellRun> runs = sent_ ? ChangedRuns(*sent_, screen.cells) : WholeFrameRuns();
   if (screen.cursor == CursorLook::kHidden && cursor_shown_ != false) {
     out += kCursorHide;
@@ -122,12 +125,57 @@ void TerminalOutput::Forget() {
   cursor_shown_.reset();
 }
 
+void TerminalOutput::Place(int width, int height, const Pen& margin) {
+  if (width == width_ && height == height_ && margin == margin_) return;
+  width_ = width;
+  height_ = height;
+  origin_ = ScreenOrigin(width, height);
+  margin_ = margin;
+  Forget();
+}
+
+// Blank cells rather than an erase, which loses its background in tmux.
+void TerminalOutput::PaintMargin(std::string& out) {
+  if (width_ <= kColumns && height_ <= kRows) return;
+  out += SgrOfPen(margin_);
+  pen_ = margin_;
+  const auto blanks = [&](int row, int col, int count) {
+    if (count <= 0) return;
+    out += kCsi;
+    AppendNumber(out, static_cast<unsigned>(row));
+    out += ';';
+    AppendNumber(out, static_cast<unsigned>(col));
+    out += 'H';
+    out.append(static_cast<size_t>(count), ' ');
+  };
+  for (int row = 1; row <= height_; ++row) {
+    if (row <= origin_.row || row > origin_.row + kRows) {
+      blanks(row, 1, width_);
+    } else {
+      blanks(row, 1, origin_.col);
+      blanks(row, origin_.col + kColumns + 1, width_ - origin_.col - kColumns);
+    }
+  }
+  at_.reset();  // the cursor is where no screen cell is
+}
+
 // The screen outside our 80x25 is the terminal's own, in its default
 // colours, so an erase is right here.
 std::string TerminalOutput::RenderRoomRequest(int width, int height) {
   Forget();
   std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  out += RoomMessage(width, height);
+  const std::vector<std::string> lines = WordLines(RoomMessage(width, height), width);
+  const int count = static_cast<int>(lines.size());
+  const int top = std::max(0, (height - count) / 2);
+  for (int i = 0; i < count && top + i < std::max(height, 1); ++i) {
+    const int line_width = static_cast<int>(lines[i].size());
+    out += kCsi;
+    AppendNumber(out, static_cast<unsigned>(top + i + 1));
+    out += ';';
+    AppendNumber(out, static_cast<unsigned>(std::max(0, (width - line_width) / 2) + 1));
+    out += 'H';
+    out += lines[i];
+  }
   return out;
 }
 
@@ -141,6 +189,9 @@ void TerminalOutput::MoveTo(std::string& out, int row, int col) {
     at_->col = col;
     return;
   }
+  at_ = CellPos{row, col};
+  row += origin_.row;
+  col += origin_.col;
   out += kCsi;
   if (row > 1 || col > 1) AppendNumber(out, row);
   if (col > 1) {
@@ -148,7 +199,6 @@ void TerminalOutput::MoveTo(std::string& out, int row, int col) {
     AppendNumber(out, col);
   }
   out += 'H';
-  at_ = CellPos{row, col};
 }
 
 void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
@@ -182,6 +232,31 @@ void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
     now.reverse = want.reverse;
   }
   sgr.AppendTo(out);
+}
+
+CellPos ScreenOrigin(int width, int height) {
+  return {std::max(0, (height - kRows) / 2), std::max(0, (width - kColumns) / 2)};
+}
+
+std::vector<std::string> WordLines(std::string_view text, int width) {
+  const size_t limit = static_cast<size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) lines.push_back(std::exchange(line, {}));
+    while (word.size() > limit) {
+      lines.emplace_back(word.substr(0, limit));
+      word.remove_prefix(limit);
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 std::string RoomMessage(int width, int height) {

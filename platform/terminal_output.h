@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/screen_diff.h"
 
@@ -25,13 +27,25 @@ class TerminalOutput {
   // everything.
   void Forget();
 
-  // The bytes that show RoomMessage alone on the terminal, which then no
-  // longer shows our screen (so this forgets it).
+  // The terminal is width x height (0 x 0 when unknown): the 80x25 screen
+  // is drawn at ScreenOrigin, and a full repaint blanks the margin around it
+  // in `margin`'s colours. A change forgets what the terminal shows.
+  void Place(int width, int height, const Pen& margin);
+
+  // The bytes that show RoomMessage alone on the terminal, centred and
+  // broken between words to its width, which then no longer shows our
+  // screen (so this forgets it).
   std::string RenderRoomRequest(int width, int height);
 
  private:
   void MoveTo(std::string& out, int row, int col);
   void SetPen(std::string& out, const ShownCell& cell);
+  void PaintMargin(std::string& out);
+
+  int width_ = 0;   // the terminal's, 0 when unknown
+  int height_ = 0;
+  CellPos origin_{0, 0};  // rows above and columns left of the screen
+  Pen margin_;
 
   std::optional<Frame> sent_;  // what the terminal shows, when known
   std::optional<Pen> pen_;     // the terminal's current colours and styles
@@ -44,6 +58,14 @@ class TerminalOutput {
 
 // The line asking for a terminal of at least 80x25.
 std::string RoomMessage(int width, int height);
+
+// The rows above and the columns left of the 80x25 screen centred on a
+// terminal of width x height (none on a smaller or unknown one).
+CellPos ScreenOrigin(int width, int height);
+
+// `text` in lines of at most `width` columns, broken between words; a word
+// longer than a line is cut.
+std::vector<std::string> WordLines(std::string_view text, int width);
 
 // The SGR that sets a pen whole, from the terminal's defaults.
 std::string SgrOfPen(const Pen& pen);

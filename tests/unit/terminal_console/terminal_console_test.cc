@@ -226,7 +226,7 @@ TEST_F(TerminalConsoleTest, LoneEscIsEscAfterTheWait) {
   EXPECT_EQ(key, (BiosKey{0x1B, kScanEsc, 0}));
 }
 
-TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomAndResizeRepaintsAll) {
+TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomDropsInputAndResizeRepaintsAll) {
   PutText(video_, 3, 3, 0x1F, "Calendar");
   Present();
 
@@ -236,15 +236,39 @@ TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomAndResizeRepaintsAll) {
   Later(kFrameSpacingMicros);
   PutText(video_, 4, 3, 0x1F, "hidden for now");
   EXPECT_EQ(Present(), "") << "the room request stays";
+  Type("L\x1b[<0;10;5M\x1b[<0;10;5m");
+  BiosKey key;
+  EXPECT_FALSE(keyboard_.Take(key)) << "a key typed on the hidden screen would act unseen";
+  mouse_.set_installed(true);
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 0, 0})) << "so would a click";
 
   Resize(kColumns, kRows);
   TerminalOutput fresh;
   EXPECT_EQ(Present(), fresh.Render(ScreenOf(video_, std::nullopt)));
+  Type("L");
+  ASSERT_TRUE(keyboard_.Take(key));
+  EXPECT_EQ(key.ascii, 'L');
 
   Later(kFrameSpacingMicros);
   Resize(100, 40);
   TerminalOutput bigger;
+  bigger.Place(100, 40, ShownCellOf(' ', 0x00, Adapter::kEga, kDefaultEgaPalette).pen);
   EXPECT_EQ(Present(), bigger.Render(ScreenOf(video_, std::nullopt))) << "a resize repaints everything";
+}
+
+TEST_F(TerminalConsoleTest, LargerTerminalCentresTheScreenAndMapsClicksToIt) {
+  Resize(100, 30);
+  PutText(video_, 1, 1, 0x1F, "corner");
+  const std::string frame = Present();
+  EXPECT_NE(frame.find("\x1b[3;11H"), std::string::npos) << "cell 1,1 is drawn at 3,11: " << frame;
+
+  Type("\x1b[<0;11;3M\x1b[<0;11;3m\x1b[<0;90;27M\x1b[<0;90;27m\x1b[<0;1;1M\x1b[<0;1;1m");
+  mouse_.set_installed(true);
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 0, 0})) << "the screen's top-left cell";
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 0, 0}));
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 79 * 8, 24 * 8})) << "its bottom-right cell";
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 79 * 8, 24 * 8}));
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 0, 0})) << "the margin is held to the screen's edge";
 }
 
 TEST_F(TerminalConsoleTest, ReleaseHandsOverACookedTerminalAndReclaimRepaints) {

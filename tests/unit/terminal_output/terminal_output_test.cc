@@ -189,17 +189,36 @@ TEST(TerminalOutput, ForgetRepaintsEverything) {
   EXPECT_EQ(out.Render(screen), first);
 }
 
-TEST(TerminalOutput, RoomRequest) {
+TEST(TerminalOutput, RoomRequestIsCentredAndBrokenBetweenWords) {
   EXPECT_EQ(RoomMessage(60, 20), "QEL needs a terminal of at least 80x25 (now 60x20): please enlarge it");
+  struct Case {
+    int width;
+    int height;
+    std::string shown;  // each line as ESC [ row ; col H and its text
+  };
+  const Case cases[] = {
+      {79, 25, "\x1b[13;6HQEL needs a terminal of at least 80x25 (now 79x25): please enlarge it"},
+      {60, 20,
+       "\x1b[10;2HQEL needs a terminal of at least 80x25 (now 60x20): please"
+       "\x1b[11;26Henlarge it"},
+      {20, 6,
+       "\x1b[2;1HQEL needs a terminal"
+       "\x1b[3;2Hof at least 80x25"
+       "\x1b[4;2H(now 20x6): please"
+       "\x1b[5;6Henlarge it"},
+      {5, 2, "\x1b[1;2HQEL\x1b[2;1Hneeds"},
+  };
   const Video video(Adapter::kCga);
   const Screen screen = ScreenOf(video, std::nullopt);
-  TerminalOutput out;
-  const std::string first = out.Render(screen);
-  EXPECT_EQ(out.RenderRoomRequest(79, 25),
-            "\x1b[0m\x1b[?25l\x1b[H\x1b[2J"
-            "QEL needs a terminal of at least 80x25 (now 79x25): please enlarge it");
-  EXPECT_EQ(out.Render(screen), first);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    TerminalOutput out;
+    const std::string first = out.Render(screen);
+    EXPECT_EQ(out.RenderRoomRequest(c.width, c.height), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + c.shown);
+    EXPECT_EQ(out.Render(screen), first) << "the screen is repainted whole after it";
+  }
 }
+
 
 // Takes CSI sequences out of `bytes`; fails on any other escape, on an
 // erase sequence and on any control byte left in the text.
@@ -240,14 +259,18 @@ TEST(TerminalOutput, EveryCellGoesOutAsItsGlyphAndNoControlByteEver) {
 }
 
 // A terminal that knows just what the writer may send: CUP, CUF, SGR,
-// DECSCUSR, DECTCEM and one-column text. It never wraps: text written
-// past column 80 is a fault of the writer.
+// DECSCUSR, DECTCEM and one-column text, width x height cells with the
+// 80x25 screen at `origin`. It never wraps: text written past its last
+// column is a fault of the writer.
 class MiniTerminal {
  public:
   struct Cell {
     std::string utf8 = " ";
     Pen pen;
   };
+
+  MiniTerminal(int width = 80, int height = 25, CellPos origin = {0, 0})
+      : width_(width), height_(height), origin_(origin), cells_(static_cast<size_t>(width * height)) {}
 
   void Feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -262,8 +285,8 @@ class MiniTerminal {
       } else if (lead >= 0xC0) {
         length = 2;
       }
-      ASSERT_LE(col_, 80) << "text past column 80 at byte " << i;
-      cells_[(row_ - 1) * 80 + col_ - 1] = {bytes.substr(i, length), pen_};
+      ASSERT_LE(col_, width_) << "text past the last column at byte " << i;
+      cells_[static_cast<size_t>((row_ - 1) * width_ + col_ - 1)] = {bytes.substr(i, length), pen_};
       ++col_;
       i += length;
     }
@@ -273,7 +296,7 @@ class MiniTerminal {
   void ExpectShows(const Screen& screen) const {
     for (int i = 0; i < 2000; ++i) {
       const ShownCell& want = screen.cells[i];
-      const Cell& got = cells_[i];
+      const Cell& got = At(i / 80 + 1 + origin_.row, i % 80 + 1 + origin_.col);
       const bool blank = (want.glyph == 0 || want.glyph == ' ' || want.glyph == 0xFF) &&
                          !want.pen.underline && !want.pen.reverse;
       const bool same = got.utf8 == Utf8Of(want.glyph) && got.pen.bg == want.pen.bg &&
@@ -285,8 +308,21 @@ class MiniTerminal {
     ASSERT_EQ(shown_, screen.cursor != CursorLook::kHidden);
     if (shown_) {
       EXPECT_EQ(shape_, screen.cursor);
-      EXPECT_EQ(row_, screen.cursor_row);
-      EXPECT_EQ(col_, screen.cursor_col);
+      EXPECT_EQ(row_, screen.cursor_row + origin_.row);
+      EXPECT_EQ(col_, screen.cursor_col + origin_.col);
+    }
+  }
+
+  // Every cell outside the screen is a blank in `margin`'s background.
+  void ExpectMargin(const Pen& margin) const {
+    for (int row = 1; row <= height_; ++row) {
+      for (int col = 1; col <= width_; ++col) {
+        const bool inside = row > origin_.row && row <= origin_.row + 25 && col > origin_.col &&
+                            col <= origin_.col + 80;
+        if (inside) continue;
+        const Cell& got = At(row, col);
+        ASSERT_TRUE(got.utf8 == " " && got.pen.bg == margin.bg) << "margin cell " << row << "," << col;
+      }
     }
   }
 
@@ -312,7 +348,7 @@ class MiniTerminal {
         col_ = n.size() < 2 || n[1] == 0 ? 1 : n[1];
         break;
       case 'C':
-        EXPECT_LE(col_, 80) << "a relative move from the wrap position";
+        EXPECT_LE(col_, width_) << "a relative move from the wrap position";
         col_ += n[0] == 0 ? 1 : n[0];
         break;
       case 'm':
@@ -359,7 +395,12 @@ class MiniTerminal {
     }
   }
 
-  std::array<Cell, 2000> cells_{};
+  const Cell& At(int row, int col) const { return cells_[static_cast<size_t>((row - 1) * width_ + col - 1)]; }
+
+  int width_;
+  int height_;
+  CellPos origin_;
+  std::vector<Cell> cells_;
   Pen pen_;
   int row_ = 1;
   int col_ = 1;
@@ -403,6 +444,38 @@ TEST(TerminalOutput, ATerminalFedEveryFrameShowsTheLastScreen) {
       terminal.ExpectShows(screen);
       if (testing::Test::HasFatalFailure()) return;
     }
+  }
+}
+
+// On a terminal larger than 80x25 the screen is drawn in the middle and
+// the margin is blank in black, after every Forget too.
+TEST(TerminalOutput, LargerTerminalShowsTheScreenCentredInABlackMargin) {
+  for (const Adapter adapter : {Adapter::kEga, Adapter::kCga}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    Video video(adapter);
+    const Pen black = ShownCellOf(' ', 0x00, adapter, kDefaultEgaPalette).pen;
+    TerminalOutput out;
+    out.Place(101, 30, black);
+    EXPECT_EQ(ScreenOrigin(101, 30).row, 2);
+    EXPECT_EQ(ScreenOrigin(101, 30).col, 10);
+    MiniTerminal terminal(101, 30, ScreenOrigin(101, 30));
+    PutText(video, 1, 1, 0x1F, "top left");
+    PutText(video, 25, 78, 0x4E, "end");
+    video.SetCursor(12, 40);
+    Screen screen = ScreenOf(video, std::nullopt);
+    terminal.Feed(out.Render(screen));
+    terminal.ExpectShows(screen);
+    terminal.ExpectMargin(black);
+    PutText(video, 13, 1, 0x2F, "changed");
+    screen = ScreenOf(video, CellPos{25, 80});
+    const std::string change = out.Render(screen);
+    EXPECT_EQ(change.find(std::string(10, ' ')), std::string::npos) << "a change does not repaint the margin";
+    terminal.Feed(change);
+    terminal.ExpectShows(screen);
+    out.Forget();
+    terminal.Feed(out.Render(screen));
+    terminal.ExpectShows(screen);
+    terminal.ExpectMargin(black);
   }
 }
 
