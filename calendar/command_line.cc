@@ -10,6 +10,7 @@
 #include "calendar/schedule.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "platform/program_help.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 
@@ -27,12 +28,17 @@ int Fail(const std::string& message) {
   return kFailed;
 }
 
+constexpr ProgramHelp kCalendarHelp = {
+    "qelcldr",
+    "qelcldr [2|3|4]                 the calendar; the digit answers how many years to keep\n"
+    "       qelcldr --agenda [YYYY-MM-DD]   the day's reminders (today by default), by the menu's rules\n"
+    "       qelcldr --export-ics FILE       the schedule as iCalendar\n"
+    "       qelcldr --import-ics FILE       an iCalendar file's events merged into QELCLDR.SKD\n"
+    "       qelcldr --help | --version\n"
+    "QELCLDR.SKD is the one in the current directory."};
+
 int Usage() {
-  std::fputs("usage: qelcldr [2|3|4]\n"
-             "       qelcldr --agenda [YYYY-MM-DD]\n"
-             "       qelcldr --export-ics FILE\n"
-             "       qelcldr --import-ics FILE\n",
-             stderr);
+  std::fprintf(stderr, "usage: %.*s\n", static_cast<int>(kCalendarHelp.usage.size()), kCalendarHelp.usage.data());
   return kUsage;
 }
 
@@ -114,6 +120,7 @@ int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
   if (args.empty() || args[0].rfind("--", 0) != 0) return std::nullopt;
+  if (const std::optional<int> status = AnswerHelpOrVersion(kCalendarHelp, args)) return status;
   const std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"));
   const LocalTime today = clock->Now();
   const Dos dos(std::getenv("QEL_DRIVES"));

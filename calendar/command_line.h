@@ -14,6 +14,7 @@ namespace qel {
 //   --agenda [YYYY-MM-DD]   the day's reminders, today by default
 //   --export-ics FILE       the schedule as iCalendar
 //   --import-ics FILE       the file's events merged into the schedule
+//   --help, --version
 std::optional<int> RunCommandLine(const std::vector<std::string>& args);
 
 }  // namespace qel

@@ -5,12 +5,22 @@
 
 #include <cstdio>
 #include <deque>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
+#include "platform/program_help.h"
 #include "platform/machine.h"
 
 namespace qel {
+
+constexpr ProgramHelp kKeysHelp = {
+    "qelkeys",
+    "qelkeys    shows the glyphs and colours of the virtual PC on this terminal, and the\n"
+    "                  code of every key and click; Esc twice or F10 ends it\n"
+    "       qelkeys --help | --version"};
+
 namespace {
 
 constexpr uint8_t kTitleColour = 0x1F;
@@ -240,7 +250,9 @@ int RunKeys(Pc& pc) {
 }  // namespace
 }  // namespace qel
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = qel::AnswerHelpOrVersion(qel::kKeysHelp, args)) return *status;
   std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelkeys");
   if (machine == nullptr) return qel::kNoMachineExitCode;
   return qel::RunKeys(machine->pc);

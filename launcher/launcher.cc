@@ -39,7 +39,7 @@ int RunLauncher(Launcher& launcher) {
   Dos& dos = launcher.dos;
   if (const int err = RunCommand(dos, "CLS"); err != kDosOk) {
     const char* comspec = std::getenv("COMSPEC");
-    std::fprintf(stderr, "QELBASE: the command interpreter %s cannot be started (error %d)\n",
+    std::fprintf(stderr, "qelbase: the command interpreter %s cannot be started (error %d)\n",
                  comspec && *comspec ? comspec : "/bin/sh", err);
     return 1;
   }

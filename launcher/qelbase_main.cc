@@ -5,8 +5,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/program_help.h"
 #include "launcher/launcher.h"
+#include "platform/machine.h"
 #include "platform/plain_console.h"
 #include "platform/terminal_session.h"
 
@@ -53,9 +58,18 @@ class TerminalScreen final : public qel::LauncherScreen, public qel::TerminalHan
   std::unique_ptr<qel::TerminalSession> session_;
 };
 
+constexpr qel::ProgramHelp kLauncherHelp = {
+    "qelbase",
+    "qelbase    the launcher, started by qelmenu from the menu directory: runs the chosen\n"
+    "                  entry's commands from QELPASS.DAT there, then starts qelmenu again\n"
+    "       qelbase --help | --version"};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = qel::AnswerHelpOrVersion(kLauncherHelp, args)) return *status;
+  if (!qel::HasTerminal("qelbase")) return qel::kNoMachineExitCode;
   std::unique_ptr<qel::Clock> clock = qel::ClockFromSetting(std::getenv("QEL_CLOCK"));
   std::unique_ptr<qel::SoundSink> sink = qel::SoundSinkFromSetting(std::getenv("QEL_SOUND"));
   qel::Speaker speaker(*sink, *clock);

@@ -12,17 +12,22 @@
 #include <vector>
 
 #include "platform/host_lookup.h"
+#include "platform/video.h"
 
 namespace qel {
 namespace {
 
-// The descriptor on which the interpreter reports its last directory; dash
-// reads only one-digit descriptors in a redirection.
-constexpr int kReportFd = 9;
-// The user's command runs unchanged as "$1", never as part of this text, and
-// does not see the report descriptor; the EXIT trap runs after it, also when
-// it ends with "exit".
-constexpr char kCarryDirectoryScript[] = "trap 'pwd -P 2>/dev/null >&9' EXIT; eval \"$1\" 9>&-";
+// The user's command runs as the interpreter's own script, after the trap
+// on one line, so that its messages name it as written ("sh: 1: foo: not
+// found"). The EXIT trap reports the last directory, also when the command
+// ends with "exit", into the caller's pipe, opened by the name of its read
+// end (which opened for writing is the pipe's write end): the command itself
+// has no descriptor of it.
+std::string ScriptOf(const std::string& command_line, int report_fd) {
+  return "trap 'pwd -P 2>/dev/null >/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(report_fd) +
+         "' EXIT; " + command_line;
+}
+
 constexpr size_t kMaxReport = 8192;
 constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 
@@ -49,6 +54,17 @@ int FindInterpreter(std::string& host_path) {
     return kDosOk;
   }
   return access(name.c_str(), F_OK) == 0 ? kDosPermissionDenied : kDosFileNotFound;
+}
+
+// CLS blanks the shown page in light grey on black and homes its cursor,
+// so that a screen drawn after it shows nothing of the one before.
+void ClearShownPage(Video& video) {
+  PageMemory& page = video.page(video.shown_page());
+  for (int i = 0; i < kPageBytes; i += 2) {
+    page[i] = ' ';
+    page[i + 1] = 0x07;
+  }
+  if (video.output_page() == video.shown_page()) video.SetCursor(1, 1);
 }
 
 std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -107,14 +123,8 @@ class Pipe {
 
 // In the child after fork: only calls that are safe there.
 [[noreturn]] void BecomeInterpreter(const std::vector<char*>& argv, const SignalsToChild& signals,
-                                    int report_fd, int failure_fd) {
+                                    int failure_fd) {
   signals.Restore();
-  if (failure_fd == kReportFd) failure_fd = fcntl(failure_fd, F_DUPFD_CLOEXEC, kReportFd + 1);
-  if (report_fd == kReportFd) {
-    fcntl(kReportFd, F_SETFD, 0);
-  } else {
-    dup2(report_fd, kReportFd);
-  }
   execv(argv[0], argv.data());
   const int err = errno;
   ssize_t written = write(failure_fd, &err, sizeof err);
@@ -145,20 +155,17 @@ int RunInterpreter(const std::string& interpreter, const std::string& command_li
   std::string name = BaseName(interpreter);
   std::string path = interpreter;
   std::string dash_c = "-c";
-  std::string script = kCarryDirectoryScript;
-  std::string line = command_line;
-  // $0 is the interpreter's name so that its messages read as usual.
-  const std::vector<char*> argv = {path.data(), dash_c.data(), script.data(), name.data(),
-                                   line.data(), nullptr};
-
   Pipe report;
   Pipe failure;
   if (!report.ok() || !failure.ok()) return errno;
+  std::string script = ScriptOf(command_line, report.read_fd());
+  // $0 is the interpreter's name so that its messages read as usual.
+  const std::vector<char*> argv = {path.data(), dash_c.data(), script.data(), name.data(), nullptr};
   std::fflush(nullptr);
   SignalsToChild signals;
   const pid_t pid = fork();
   if (pid < 0) return errno;
-  if (pid == 0) BecomeInterpreter(argv, signals, report.write_fd(), failure.write_fd());
+  if (pid == 0) BecomeInterpreter(argv, signals, failure.write_fd());
 
   report.CloseWrite();
   failure.CloseWrite();
@@ -185,6 +192,7 @@ int RunCommand(Dos& dos, const std::string& command_line) {
 
   int result = kDosOk;
   if (IsCls(command_line)) {
+    if (dos.video() != nullptr) ClearShownPage(*dos.video());
     if (isatty(STDOUT_FILENO)) {
       ssize_t written = write(STDOUT_FILENO, kClearScreen, sizeof kClearScreen - 1);
       static_cast<void>(written);

@@ -12,6 +12,8 @@
 
 namespace qel {
 
+class Video;
+
 // Error numbers as the programs' run-time reported them.
 enum DosError : int {
   kDosOk = 0,
@@ -83,6 +85,9 @@ class Dos {
 
   void set_terminal(TerminalHandover* terminal) { terminal_ = terminal; }
   TerminalHandover* terminal() const { return terminal_; }
+  // The screen CLS clears, besides the terminal's.
+  void set_video(Video* video) { video_ = video; }
+  Video* video() const { return video_; }
 
  private:
   // A DOS path found on the host.
@@ -104,6 +109,7 @@ class Dos {
   char current_drive_ = 'C';            // always a mapped drive
   std::string setting_problem_;
   TerminalHandover* terminal_ = nullptr;
+  Video* video_ = nullptr;
 };
 
 // Whole-file reads and writes of a host path, as ReadWhole and WriteWhole

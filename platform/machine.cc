@@ -25,12 +25,16 @@ Machine::Machine(std::unique_ptr<Clock> clock_in, std::unique_ptr<SoundSink> sin
   dos.set_terminal(console.get());
 }
 
+bool HasTerminal(std::string_view program_name) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+  std::fprintf(stderr, "%.*s: needs a terminal: standard input and output must both be one\n",
+               static_cast<int>(program_name.size()), program_name.data());
+  return false;
+}
+
 std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
   const std::string name(program_name);
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "%s: needs a terminal: standard input and output must both be one\n", name.c_str());
-    return nullptr;
-  }
+  if (!HasTerminal(program_name)) return nullptr;
   std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"));
   std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(std::getenv("QEL_SOUND"));
   Dos dos(std::getenv("QEL_DRIVES"));

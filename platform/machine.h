@@ -32,6 +32,10 @@ struct Machine {
 // Exit status of a program that could not start its machine.
 inline constexpr int kNoMachineExitCode = 1;
 
+// True when standard input and output are both a terminal; otherwise
+// false after one line on stderr naming the program.
+bool HasTerminal(std::string_view program_name);
+
 // Builds the machine and takes the terminal over. A QEL_DRIVES entry it
 // cannot read is told on stderr before the screen starts. nullptr, after
 // one line on stderr naming the program, when standard input or output is

@@ -17,9 +17,13 @@ Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, A
       }) {
   // What was drawn before a tone is seen while the tone plays.
   speaker.set_before_wait([this] { console.Present(video, mouse); });
+  dos.set_video(&video);
 }
 
-Pc::~Pc() { speaker.set_before_wait(nullptr); }
+Pc::~Pc() {
+  speaker.set_before_wait(nullptr);
+  dos.set_video(nullptr);
+}
 
 bool Pc::TakeKey(BiosKey& key) {
   if (keyboard.Take(key)) return true;

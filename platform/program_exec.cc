@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::string_view kExeSuffix = ".EXE";
 
-// The directory of the running program, "" when the host does not say.
+}  // namespace
+
 std::string ProgramDirectory() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -24,8 +25,6 @@ std::string ProgramDirectory() {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
-
-}  // namespace
 
 int FindProgram(const Dos& dos, const std::string& dos_dir, const std::string& program_name,
                 std::string& host_path) {

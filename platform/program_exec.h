@@ -19,4 +19,7 @@ int ReplaceProgram(Dos& dos, const std::string& dos_dir, const std::string& prog
 int FindProgram(const Dos& dos, const std::string& dos_dir, const std::string& program_name,
                 std::string& host_path);
 
+// The host directory of the running program, "" when the host does not say.
+std::string ProgramDirectory();
+
 }  // namespace qel

@@ -10,10 +10,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
 
 #include <optional>
 #include <string>
 
+#include "platform/video.h"
 #include "tests/unit/dos/temp_tree.h"
 
 namespace qel {
@@ -67,8 +70,8 @@ TEST_F(CommandInterpreter, ChangeOfDirectoryIsCarriedToTheCaller) {
       {"(cd sub)", "C:\\"},
       {"cd sub; exec true", "C:\\"},  // ended without reporting
       {"cd nothere 2>/dev/null", "C:\\"},
-      // The report descriptor is not the command's to write.
-      {"cd sub; echo " + d_.Path("data") + " >&9 2>/dev/null", "C:\\sub"},
+      // The command has no descriptor of the report.
+      {"cd sub; for fd in 3 4 5 6 7 8 9; do echo " + d_.Path("data") + " >&$fd; done 2>/dev/null", "C:\\sub"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -145,6 +148,10 @@ TEST_F(CommandInterpreter, ClsClearsTheTerminal) {
   tcsetattr(slave, TCSANOW, &raw);
 
   Dos dos = MakeDos();
+  Video video(Adapter::kEga);
+  PutText(video, 1, 1, 0x1F, "the menu before");
+  video.SetCursor(4, 20);
+  dos.set_video(&video);
   std::fflush(stdout);
   const int saved_stdout = dup(STDOUT_FILENO);
   dup2(slave, STDOUT_FILENO);
@@ -159,6 +166,49 @@ TEST_F(CommandInterpreter, ClsClearsTheTerminal) {
   for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
   close(master);
   EXPECT_EQ(shown, "\x1b[H\x1b[2J");
+  for (int i = 0; i < kPageBytes; i += 2) {
+    ASSERT_EQ(video.page(0)[i], ' ') << "the virtual screen is cleared too, cell " << i / 2;
+    ASSERT_EQ(video.page(0)[i + 1], 0x07);
+  }
+  EXPECT_EQ(video.cursor_row(), 1);
+  EXPECT_EQ(video.cursor_col(), 1);
+}
+
+// What the command's own stderr shows, as `sh -c COMMAND` would show it.
+std::string StderrOf(const std::function<void()>& run, const std::string& file) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(fd, STDERR_FILENO);
+  close(fd);
+  run();
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string text;
+  ReadHostFileWhole(file, text);
+  return text;
+}
+
+TEST_F(CommandInterpreter, TheInterpreterReportsTheCommandAsTheUserWroteIt) {
+  for (const std::string command : {"no-such-command-qel", "cd nothere", "echo \"unclosed",
+                                    "no-such-command-qel # a comment", "cd sub/deeper\\", "exit 3"}) {
+    SCOPED_TRACE(command);
+    Dos dos = MakeDos();
+    const std::string ours = StderrOf([&] { EXPECT_EQ(RunCommand(dos, command), kDosOk); }, c_.Path("ours"));
+    const std::string plain = StderrOf(
+        [&] {
+          const pid_t pid = fork();
+          if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+          }
+          int status = 0;
+          waitpid(pid, &status, 0);
+        },
+        c_.Path("plain"));
+    EXPECT_EQ(ours, plain);
+    EXPECT_EQ(ours.find("eval"), std::string::npos) << ours;
+  }
 }
 
 volatile sig_atomic_t interrupts_seen = 0;
