@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/descriptor_io.h"
+#include "platform/screenshot.h"
 
 namespace qel {
 
@@ -89,6 +91,7 @@ void TerminalConsole::Present(const Video& video, const Mouse& mouse) {
   if (mouse.pointer_shown()) pointer = CellPos{mouse.pointer_row(), mouse.pointer_col()};
   if (!wanted_ || video.generation() != wanted_generation_ || !SamePointer(pointer, wanted_pointer_)) {
     Screen screen = ScreenOf(video, pointer);
+    shot_ = Screenshot{video.page(video.shown_page()), video.palette()};
     wanted_generation_ = video.generation();
     wanted_pointer_ = pointer;
     if (!wanted_ || !SameScreen(screen, *wanted_)) {
@@ -142,6 +145,7 @@ void TerminalConsole::SetEndHook(std::function<void()> hook) {
 void TerminalConsole::TakeSignals() {
   EndIfNoted();
   const SessionSignals seen = session_->TakeSignals();
+  if (seen.screenshot && shot_) SaveScreenshot(ScreenshotDirectory(), program_invocation_short_name, *shot_);
   if ((!seen.resized && !seen.resumed) || session_->released()) return;
   output_.Forget();
   CheckSize();

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/screen_diff.h"
+#include "platform/screenshot.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_session.h"
@@ -69,6 +70,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   TerminalConsole(std::unique_ptr<TerminalSession> session, MonotonicMicros now_micros);
 
   // Resizes and resumes: the size looked at again, everything repainted.
+  // SIGUSR1: the screen last presented saved (see screenshot.h).
   void TakeSignals();
   void CheckSize();
   void SendHeldIfDue();
@@ -94,6 +96,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   std::optional<CellPos> wanted_pointer_;
   bool held_ = false;                   // wanted_ not sent yet
   std::optional<int64_t> last_frame_micros_;
+  std::optional<Screenshot> shot_;      // the shown page and palette of wanted_, for SIGUSR1
   bool room_asked_ = false;             // the terminal shows the room request instead
   int columns_ = 0;                     // the terminal's size, 0 x 0 when unknown
   int rows_ = 0;

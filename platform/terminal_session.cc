@@ -30,10 +30,11 @@ constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM}
 // Crashes: always restored, on a stack of their own so that a stack
 // overflow is restored too.
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kHandledCount = kEndingSignals.size() + kCrashSignals.size() + 3;  // + WINCH, TSTP, CONT
+constexpr int kHandledCount = kEndingSignals.size() + kCrashSignals.size() + 4;  // + WINCH, TSTP, CONT, USR1
 
 constexpr char kResizedByte = 'W';
 constexpr char kResumedByte = 'C';
+constexpr char kScreenshotByte = 'S';
 constexpr char kEndingByte = 'E';
 
 // Once the grace is over, the leave bytes get this long before the end
@@ -159,6 +160,8 @@ void OnEndGraceOver(int) {
 
 void OnResize(int) { Notify(kResizedByte); }
 
+void OnScreenshot(int) { Notify(kScreenshotByte); }
+
 // Also after SIGSTOP, which cannot be caught: what was on the screen may
 // have been drawn over while stopped.
 void OnContinue(int) { Notify(kResumedByte); }
@@ -242,6 +245,7 @@ void InstallHandlers() {
   for (int s : kCrashSignals) Install(s, OnEndingSignal, SA_RESETHAND | SA_ONSTACK, false);
   Install(SIGWINCH, OnResize, SA_RESTART, false);
   Install(SIGCONT, OnContinue, SA_RESTART, false);
+  Install(SIGUSR1, OnScreenshot, SA_RESTART, false);
   Install(SIGTSTP, OnStop, SA_RESTART, true);
 }
 
@@ -400,6 +404,7 @@ SessionSignals TerminalSession::TakeSignals() {
     for (ssize_t i = 0; i < n; ++i) {
       if (bytes[i] == kResizedByte) seen.resized = true;
       if (bytes[i] == kResumedByte) seen.resumed = true;
+      if (bytes[i] == kScreenshotByte) seen.screenshot = true;
     }
   }
   return seen;

@@ -29,6 +29,7 @@ std::string SessionLeaveBytes();
 struct SessionSignals {
   bool resized = false;  // SIGWINCH
   bool resumed = false;  // continued after a stop: the screen's contents are unknown
+  bool screenshot = false;  // SIGUSR1: the shown screen is to be saved
 };
 
 // What a session makes of the terminal while it holds it.

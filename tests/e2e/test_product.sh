@@ -92,6 +92,21 @@ check "the menu's frame starts at row 3, column 11" wait_for 10 top_left
 check "rows 1-2 are margin" eval '[ -z "$(screen_of big | sed -n 1,2p | tr -d " \n")" ]'
 check "the margin is black" [ "$(bg_at big 5 3)" = "0;0;0" ]
 check "row 13 shows the entry of U at column 18" [ "$(text_at 13 17 3)" = "<U>" ]
+
+# SIGUSR1 saves the shown page; scripts/screenshot.sh makes it a 640x400
+# PNG whose cell 2,2 has the background the terminal shows there.
+menu_pid=$(pgrep -P "$(tm display -p -t big '#{pane_pid}')" -x qelmenu)
+kill -USR1 "$menu_pid"
+check "SIGUSR1 saves the screen as 4000 bytes" wait_for 10 eval '[ "$(stat -c %s "$drive/MINE/qelmenu-001.BIN" 2>/dev/null)" = 4000 ]'
+check "with the palette registers beside it" [ "$(stat -c %s "$drive/MINE/qelmenu-001.PAL")" = 16 ]
+check "its first cell is the frame's corner" [ "$(head -c 1 "$drive/MINE/qelmenu-001.BIN" | od -An -tx1 | tr -d ' ')" = c9 ]
+if command -v ansilove >/dev/null; then
+  "$SOURCE/scripts/screenshot.sh" "$drive/MINE/qelmenu-001.BIN" "$TMP/menu.png" >/dev/null
+  check "the picture is 640x400 with cell 2,2 in the background the terminal shows" \
+    [ "$(python3 "$SOURCE/tests/tools/png_pixel.py" "$TMP/menu.png" 12 24)" = "640x400 $(bg_at big 4 12)" ]
+else
+  fail "ansilove is installed by the test command"
+fi
 tm send-keys -t big -H 1b 5b 3c 30 3b 31 38 3b 31 33 4d
 tm send-keys -t big -H 1b 5b 3c 30 3b 31 38 3b 31 33 6d
 check "the click on U opens its sub-menu, made from the templates" wait_for 10 test -f "$drive/MINE/QELMENUU.SEL"
