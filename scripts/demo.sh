@@ -1,33 +1,31 @@
 #!/usr/bin/env bash
-# Installs what a fresh machine lacks, builds the suite, makes a fresh demo
-# menu directory (demo/) from the files in data/ with its path definition
-# filled in for where it is, and starts the menu shell there. Keys: a letter runs its entry, F1 shows help, Esc
-# leaves.
+# Installs what a fresh machine lacks, builds the suite and starts the menu
+# shell on a demo menu directory (demo/), made by qelmenu --new the first
+# time (or again with --fresh; otherwise your changes to it are kept).
+# Keys: a letter runs its entry, F1 shows help, Esc leaves.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+fresh=false
+case "${1:-}" in
+  --fresh) fresh=true ;;
+  "") ;;
+  *) echo "usage: $0 [--fresh]" >&2; exit 2 ;;
+esac
 "$repo/scripts/install_packages.sh" build
-# The programs only: the tests and benchmarks need packages of their own.
-cmake -S "$repo" -B "$repo/build-demo" -DQEL_TESTS=OFF -DQEL_BENCH=OFF >/dev/null
-echo "Building the suite..."
-cmake --build "$repo/build-demo" -j"$(nproc)" >/dev/null
+
+# The tests and benchmarks are configured only where their libraries are,
+# and only the programs are built.
+options=()
+dpkg -s libgtest-dev >/dev/null 2>&1 || options+=(-DQEL_TESTS=OFF)
+dpkg -s libbenchmark-dev >/dev/null 2>&1 || options+=(-DQEL_BENCH=OFF)
+echo "== configuring build-demo/"
+cmake -S "$repo" -B "$repo/build-demo" "${options[@]}" >/dev/null
+echo "== building the programs"
+cmake --build "$repo/build-demo" -j"$(nproc)" --target qelmenu qelbase qelcldr qelkeys qel_data
 
 demo="$repo/demo"
-rm -rf "$demo"
-mkdir -p "$demo"
-cp "$repo"/data/QELMENU.SEL "$repo"/data/QELMENU.DAT "$repo"/data/QELMENU_.SEL \
-  "$repo"/data/QELMENU_.DAT "$repo"/data/QELMENU.DOC "$repo"/data/QELCLDR.SKD \
-  "$repo"/data/QELBASE.HLP "$demo"/
-
-# C: is the host's / unless QEL_DRIVES says otherwise, so the demo directory
-# is C: followed by its host path with backslashes.
-path_part=$(printf '%s' "${demo#/}" | tr '/' '\\')
-case "$path_part" in
-  *,*) echo "demo.sh: the demo directory's path holds a comma, which a menu path cannot" >&2; exit 1 ;;
-esac
-for select_file in "$demo/QELMENU.SEL" "$demo/QELMENU_.SEL"; do
-  PATH_DEFINITION="C:\\$path_part,$path_part" perl -0pi -e \
-    's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e' "$select_file"
-done
+$fresh && rm -rf "$demo"
+[ -e "$demo/QELMENU.SEL" ] || "$repo/build-demo/bin/qelmenu" --new "$demo"
 
 # The menu finds the launcher beside itself; the programs its entries start
 # (qelcldr among them) are found on PATH.
