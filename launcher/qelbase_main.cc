@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_help.h"
 #include "launcher/launcher.h"
 #include "platform/machine.h"
 #include "platform/plain_console.h"
+#include "platform/program_help.h"
 #include "platform/terminal_session.h"
 
 namespace {
