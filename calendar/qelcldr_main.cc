@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = qel::RunCommandLine(args)) return *status;
   const std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelcldr");
   if (machine == nullptr) return qel::kNoMachineExitCode;
+  // QELCLDR.SKD is saved here: temporary files a killed save left go.
+  machine->dos.RemoveStaleTemporaries("");
   const std::string command_line = args.empty() ? "" : args[0];
   // Closing the terminal or a SIGTERM saves what the end would save.
   qel::CalendarRun* current = nullptr;

@@ -1,5 +1,6 @@
 #include "common/text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos.h"
@@ -13,7 +14,12 @@ constexpr char kItemSeparators[] = ",\r\n";
 
 }  // namespace
 
-TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
+bool HoldsBytesAfterTheEnd(std::string_view bytes) {
+  const size_t eof = bytes.find(kEndOfFile);
+  return eof != std::string_view::npos && bytes.find_first_not_of(kEndOfFile, eof) != std::string_view::npos;
+}
+
+TextReader::TextReader(std::string bytes, size_t line_limit) : bytes_(std::move(bytes)), line_limit_(line_limit) {
   if (const size_t eof = bytes_.find(kEndOfFile); eof != std::string::npos) bytes_.resize(eof);
 }
 
@@ -55,6 +61,10 @@ int TextReader::ReadItem(std::string& item) {
     item.assign(bytes_, start, end - start);
   }
 
+  if (item.size() > line_limit_) {
+    item.resize(line_limit_);
+    cut_ = true;
+  }
   item_owed_ = !AtEnd() && bytes_[pos_] == ',';
   if (item_owed_) {
     ++pos_;
@@ -72,7 +82,8 @@ int TextReader::ReadLineView(std::string_view& line) {
   size_t length = bytes_.size() - pos_;
   if (const void* lf = std::memchr(begin, '\n', length)) length = static_cast<size_t>(static_cast<const char*>(lf) - begin);
   if (const void* cr = std::memchr(begin, '\r', length)) length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-  line = std::string_view(begin, length);
+  line = std::string_view(begin, std::min(length, line_limit_));
+  cut_ = cut_ || length > line_limit_;
   pos_ += length;
   SkipLineEnd();
   item_owed_ = false;

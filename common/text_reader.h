@@ -4,15 +4,28 @@
 // whole file's bytes; CP437 bytes pass through untouched.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qel {
 
+// The longest item, or line of one item, a reader of the menu shell or the
+// launcher keeps; the longest line of up to four such items, in quotes and
+// with their commas. What a reader kept can so always be written back.
+inline constexpr size_t kLineLimit = 4096;
+inline constexpr size_t kRecordLimit = 4 * (kLineLimit + 3);
+
+// Bytes after the Ctrl-Z that ends the text, as in a binary file: a reader
+// never sees them, and a rewrite would lose them.
+bool HoldsBytesAfterTheEnd(std::string_view bytes);
+
 class TextReader {
  public:
-  // A Ctrl-Z (1Ah) ends the file there, as DOS editors wrote it.
-  explicit TextReader(std::string bytes);
+  // A Ctrl-Z (1Ah) ends the file there, as DOS editors wrote it. A line or
+  // item longer than line_limit is cut to it (the rest of the line or item
+  // is skipped), which cut() tells.
+  explicit TextReader(std::string bytes, size_t line_limit = SIZE_MAX);
 
   // Items end at a comma or a line end (CR LF, LF or a lone CR). Blanks and
   // line ends in front of an item are skipped, so a comma at the end of a
@@ -35,6 +48,8 @@ class TextReader {
   bool AtEnd() const { return pos_ == bytes_.size(); }
   // Bytes not read yet.
   size_t Remaining() const { return bytes_.size() - pos_; }
+  // Whether a line or item read so far was cut to the line limit.
+  bool cut() const { return cut_; }
 
  private:
   bool AtLineEnd() const;
@@ -44,6 +59,8 @@ class TextReader {
   std::string bytes_;  // up to the first Ctrl-Z
   size_t pos_ = 0;
   bool item_owed_ = false;  // the last item ended at a comma
+  size_t line_limit_;
+  bool cut_ = false;
 };
 
 }  // namespace qel

@@ -19,19 +19,25 @@ void PlayLauncherAlarm(Clock& clock, Speaker& speaker) {
   }
 }
 
-void ReadHandOffItems(Launcher& launcher) {
-  std::string bytes;
-  if (launcher.dos.ReadWhole("QELPASS.DAT", bytes) != kDosOk) {
-    launcher.ErrorFlag = 1;
-    return;
-  }
+int ReadHandOffItemBytes(std::string bytes, std::array<std::string, 7>& items) {
   TextReader reader(std::move(bytes));
-  for (std::string& item : launcher.items) {
-    if (reader.ReadItem(item) != kDosOk) {
+  for (std::string& item : items) {
+    if (const int err = reader.ReadItem(item); err != kDosOk) {
       item.clear();
-      launcher.ErrorFlag = 1;
-      return;
+      return err;
     }
+  }
+  return kDosOk;
+}
+
+void ReadHandOffItems(Launcher& launcher) {
+  // Its three lines are all the launcher reads of it.
+  constexpr size_t kHandOffLines = 3;
+  std::string bytes;
+  bool cut = false;
+  if (launcher.dos.ReadLines("QELPASS.DAT", kHandOffLines, kRecordLimit, bytes, cut) != kDosOk ||
+      ReadHandOffItemBytes(std::move(bytes), launcher.items) != kDosOk) {
+    launcher.ErrorFlag = 1;
   }
 }
 

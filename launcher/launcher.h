@@ -40,6 +40,9 @@ int RunLauncher(Launcher& launcher);
 // Reads the seven items of QELPASS.DAT in the current directory; each
 // failure sets ErrorFlag, and items not read stay empty.
 void ReadHandOffItems(Launcher& launcher);
+// The seven items from the file's bytes: kDosOk, or the error of the read
+// that failed, whose item is emptied (those after it are left alone).
+int ReadHandOffItemBytes(std::string bytes, std::array<std::string, 7>& items);
 
 // The ten tones, then a pause of more than 2 seconds on the clock, which
 // also holds across midnight.

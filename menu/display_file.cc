@@ -33,14 +33,10 @@ int ReadDisplayItems(TextReader& reader, Shell& shell, int& last) {
 
 std::string DisplayFilePath(const Shell& shell) { return shell.MenuPath + "\\" + shell.DisplayFileName; }
 
-DisplayRead ReadDisplayFile(Dos& dos, Shell& shell) {
+DisplayRead ReadDisplayBytes(std::string bytes, Shell& shell) {
   shell.DisplayLines = {};
-  std::string bytes;
-  if (ReadMenuFile(dos, shell, DisplayFilePath(shell), bytes) != kDosOk) {
-    shell.PathPart.clear();
-    return DisplayRead::kNotOpened;
-  }
-  TextReader reader(std::move(bytes));
+  shell.DisplayFileUnclean = HoldsBytesAfterTheEnd(bytes);
+  TextReader reader(std::move(bytes), kLineLimit);
   int last = 0;
   if (const int err = ReadDisplayItems(reader, shell, last); err != kDosOk) {
     shell.ErrorCode = static_cast<int16_t>(err);
@@ -52,8 +48,24 @@ DisplayRead ReadDisplayFile(Dos& dos, Shell& shell) {
   }
   if (!reader.AtEnd()) {
     shell.PendingMessage += "[ Only 50 lines of " + shell.DisplayFileName + " are kept! ]";
+    shell.DisplayFileUnclean = true;
   }
+  if (reader.cut()) shell.DisplayFileUnclean = true;
   return DisplayRead::kLoaded;
+}
+
+DisplayRead ReadDisplayFile(Dos& dos, Shell& shell) {
+  shell.DisplayLines = {};
+  shell.DisplayFileUnclean = false;
+  std::string bytes;
+  bool cut = false;
+  if (ReadMenuFile(dos, shell, DisplayFilePath(shell), kDisplayFileLines, bytes, &cut) != kDosOk) {
+    shell.PathPart.clear();
+    return DisplayRead::kNotOpened;
+  }
+  const DisplayRead read = ReadDisplayBytes(std::move(bytes), shell);
+  shell.DisplayFileUnclean = shell.DisplayFileUnclean || cut;
+  return read;
 }
 
 void StampMenuKey(Shell& shell) {
@@ -77,7 +89,8 @@ std::string DisplayFileBytes(const Shell& shell) {
 
 int SaveDisplayFile(Dos& dos, Shell& shell) {
   StampMenuKey(shell);
-  return WriteMenuFile(dos, shell, DisplayFilePath(shell), shell.DisplayFileName, DisplayFileBytes(shell));
+  return RewriteMenuFile(dos, shell, DisplayFilePath(shell), shell.DisplayFileName, DisplayFileBytes(shell),
+                         shell.DisplayFileUnclean);
 }
 
 int ReadDisplayTemplate(std::string bytes, Shell& shell) {

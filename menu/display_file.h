@@ -10,6 +10,10 @@
 
 namespace qel {
 
+// The lines a display file's reader can use: its slots and one more, which
+// tells a longer file.
+inline constexpr size_t kDisplayFileLines = kDisplaySlots + 1;
+
 enum class DisplayRead {
   kLoaded,
   kNotOpened,  // PathPart emptied: the path definition check follows
@@ -25,6 +29,9 @@ std::string DisplayFilePath(const Shell& shell);
 // first 25 items hold none. Lines beyond slot 50 are not kept, which
 // PendingMessage reports.
 DisplayRead ReadDisplayFile(Dos& dos, Shell& shell);
+// Its reading of the file's bytes; DisplayFileUnclean says whether they
+// read cleanly.
+DisplayRead ReadDisplayBytes(std::string bytes, Shell& shell);
 
 // The 8th character of a sub-menu's or the template's DisplayFileName (not
 // ".") at column 77 of display line 2, the line padded to 80 with blanks, so
@@ -34,8 +41,9 @@ void StampMenuKey(Shell& shell);
 // Slots 1-50 one per line, up to the last one that is not empty.
 std::string DisplayFileBytes(const Shell& shell);
 
-// StampMenuKey, then writes DisplayFilePath; a failure is reported in
-// PendingMessage and the old file stays.
+// StampMenuKey, then writes DisplayFilePath, the old file kept as
+// DisplayFilePath + ".BAK" first when it did not read cleanly; a failure is
+// reported in PendingMessage and the old file stays.
 int SaveDisplayFile(Dos& dos, Shell& shell);
 
 // A template's lines up to and including its end marker (at most 25 before

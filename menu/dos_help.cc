@@ -88,7 +88,10 @@ bool StartLoad(MenuRun& run) {
   table.lines.reserve(kHelpLineLimit);
   table.loading_incomplete = true;
   std::string bytes;
-  if (run.pc.dos.ReadWhole(kHelpFile, bytes) != kDosOk) return false;
+  // One line more than the table holds, one byte more than a line: what is
+  // left out could only make the file corrupt.
+  bool cut = false;
+  if (run.pc.dos.ReadLines(kHelpFile, kHelpLineLimit + 1, kLongestLine + 1, bytes, cut) != kDosOk) return false;
   table.file.emplace(std::move(bytes));
   bool failed = false;
   Loaded(table, kIndexLines, failed);

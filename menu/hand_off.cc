@@ -32,7 +32,14 @@ HandOffResult HandOff(Dos& dos, const HandOffState& state, const std::array<std:
 
 int ReadHandOff(Dos& dos, HandOffState& state) {
   std::string bytes;
-  if (const int err = dos.ReadWhole(kHandOffFile, bytes); err != kDosOk) return err;
+  bool cut = false;
+  if (const int err = dos.ReadLines(kHandOffFile, kHandOffLines, kRecordLimit, bytes, cut); err != kDosOk) {
+    return err;
+  }
+  return ReadHandOffBytes(std::move(bytes), state);
+}
+
+int ReadHandOffBytes(std::string bytes, HandOffState& state) {
   TextReader reader(std::move(bytes));
   for (std::string* value : {&state.MenuPath, &state.PathPart, &state.SelectFileName,
                              &state.DisplayFileName}) {

@@ -11,6 +11,7 @@
 namespace qel {
 
 inline constexpr char kHandOffFile[] = "QELPASS.DAT";
+inline constexpr size_t kHandOffLines = 3;
 
 // What the menu shell learns back from the file at its next start.
 struct HandOffState {
@@ -51,6 +52,9 @@ enum class HandOffUse {
 // Looks for the files the state names below its menu path; `missing` is the
 // name of the file that is gone, for kMainMenu.
 HandOffUse CheckHandOff(const Dos& dos, const HandOffState& state, std::string& missing);
+
+// The same from the file's bytes.
+int ReadHandOffBytes(std::string bytes, HandOffState& state);
 
 // Removes menu path + "\QELPASS.DAT"; a missing file is no error.
 int DeleteHandOff(Dos& dos, const std::string& menu_path);

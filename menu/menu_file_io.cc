@@ -1,20 +1,44 @@
 #include "menu/menu_file_io.h"
 
+#include "common/text_reader.h"
+
 namespace qel {
+namespace {
+
+int SaveFailed(Shell& shell, std::string_view name, int err) {
+  shell.ErrorCode = static_cast<int16_t>(err);
+  if (!shell.PendingMessage.empty()) shell.PendingMessage += ' ';
+  shell.PendingMessage += "< " + std::string(name) + " could not be saved! >";
+  return err;
+}
+
+}  // namespace
 
 int WriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
                   std::string_view bytes) {
   const int err = dos.WriteWhole(dos_path, bytes);
-  if (err != kDosOk) {
-    shell.ErrorCode = static_cast<int16_t>(err);
-    if (!shell.PendingMessage.empty()) shell.PendingMessage += ' ';
-    shell.PendingMessage += "< " + std::string(name) + " could not be saved! >";
+  return err == kDosOk ? kDosOk : SaveFailed(shell, name, err);
+}
+
+int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
+                    std::string_view bytes, bool& unclean) {
+  // An old file that is gone meanwhile has nothing to keep.
+  if (unclean && dos.Exists(dos_path)) {
+    if (const int err = dos.KeepCopy(dos_path, std::string(dos_path) + ".BAK"); err != kDosOk) {
+      return SaveFailed(shell, name, err);
+    }
+    shell.PendingMessage += "[ Old " + std::string(name) + " kept as " + std::string(name) + ".BAK! ]";
   }
+  const int err = WriteMenuFile(dos, shell, dos_path, name, bytes);
+  if (err == kDosOk) unclean = false;
   return err;
 }
 
-int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string& bytes) {
-  const int err = dos.ReadWhole(dos_path, bytes);
+int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
+                 bool* cut) {
+  bool left_out = false;
+  const int err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out);
+  if (cut != nullptr) *cut = left_out;
   shell.ErrorCode = static_cast<int16_t>(err);
   return err;
 }

@@ -17,7 +17,17 @@ namespace qel {
 int WriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
                   std::string_view bytes);
 
-// Reads a file whole; the error code becomes the result, 0 when it was read.
-int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string& bytes);
+// WriteMenuFile for a file that was read: when it did not read cleanly
+// (`unclean`), the old file is first kept as dos_path + ".BAK" beside it and
+// PendingMessage says so; a copy that cannot be made leaves the old file
+// alone and the save fails. `unclean` is cleared once the new file is there.
+int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
+                    std::string_view bytes, bool& unclean);
+
+// Reads the first max_lines lines of a file, each cut to kRecordLimit
+// (`cut` says whether anything was left out); the error code becomes the
+// result, 0 when it was read.
+int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
+                 bool* cut = nullptr);
 
 }  // namespace qel

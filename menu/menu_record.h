@@ -14,8 +14,9 @@ namespace qel {
 
 // Skips lines that hold nothing but blanks (as the item read skips them),
 // then fills the items from the next line; items the line lacks are empty,
-// items beyond are ignored. Returns kDosOk, or kDosInputPastEnd when no line
-// is left, which leaves the items alone.
-int ReadMenuRecord(TextReader& reader, std::initializer_list<std::string*> items);
+// items beyond are ignored, items longer than kLineLimit are cut to it
+// (which sets `cut`). Returns kDosOk, or kDosInputPastEnd when no line is
+// left, which leaves the items alone.
+int ReadMenuRecord(TextReader& reader, std::initializer_list<std::string*> items, bool* cut = nullptr);
 
 }  // namespace qel

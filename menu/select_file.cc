@@ -40,29 +40,40 @@ int ReadHeader(TextReader& reader, Shell& shell) {
   return kDosOk;
 }
 
-int ReadEntry(TextReader& reader, MenuEntry& entry) {
-  return ReadMenuRecord(reader, {&entry.label, &entry.commands[0], &entry.commands[1], &entry.commands[2]});
+int ReadEntry(TextReader& reader, MenuEntry& entry, bool* cut = nullptr) {
+  return ReadMenuRecord(reader, {&entry.label, &entry.commands[0], &entry.commands[1], &entry.commands[2]}, cut);
 }
 
-int ReadSelectBytes(std::string bytes, Shell& shell) {
+int ReadSelectLines(TextReader& reader, Shell& shell) {
   auto& table = shell.SelectTable;
-  TextReader reader(std::move(bytes));
-  if (const int err = ReadMenuRecord(reader, {&table[kPathSlot], &shell.MenuPath, &shell.PathPart});
+  bool& cut = shell.SelectFileUnclean;
+  if (const int err = ReadMenuRecord(reader, {&table[kPathSlot], &shell.MenuPath, &shell.PathPart}, &cut);
       err != kDosOk) {
     return err;
   }
   if (const int err = ReadHeader(reader, shell); err != kDosOk) return err;
   for (MenuEntry& entry : shell.entries) {
-    if (const int err = ReadEntry(reader, entry); err != kDosOk) return err;
+    if (const int err = ReadEntry(reader, entry, &cut); err != kDosOk) return err;
   }
   if (const int err = reader.ReadItem(table[kEndMarkerSlot]); err != kDosOk) return err;
-  if (table[kEndMarkerSlot] != kSelectEndMarker) shell.PendingMessage = kSelectCorruptMessage;
+  if (table[kEndMarkerSlot] != kSelectEndMarker) {
+    shell.PendingMessage = kSelectCorruptMessage;
+    shell.SelectFileUnclean = true;
+  }
 
   for (int slot = kFirstTrailerSlot;; ++slot) {
     if (slot > kLastSlot) return kSubscriptOutOfRange;
     if (const int err = reader.ReadLine(table[slot]); err != kDosOk) return err;
     if (table[slot].empty()) return kDosOk;
   }
+}
+
+// Lines are cut to kRecordLimit, the items of records to kLineLimit.
+int ReadSelectText(std::string bytes, Shell& shell) {
+  TextReader reader(std::move(bytes), kRecordLimit);
+  const int err = ReadSelectLines(reader, shell);
+  if (reader.cut()) shell.SelectFileUnclean = true;
+  return err;
 }
 
 // The label with the menu's bracket pair at its first character and at the
@@ -76,12 +87,26 @@ std::string BracketedLabel(std::string label, int entry, const Shell& shell) {
 
 }  // namespace
 
+int ReadSelectBytes(std::string bytes, Shell& shell) {
+  shell.SelectTable = {};
+  shell.entries = {};
+  shell.SelectFileUnclean = HoldsBytesAfterTheEnd(bytes);
+  const int err = ReadSelectText(std::move(bytes), shell);
+  if (err != kDosOk) shell.SelectFileUnclean = true;
+  return err;
+}
+
 int ReadSelectFile(Dos& dos, Shell& shell) {
   shell.SelectTable = {};
   shell.entries = {};
+  shell.SelectFileUnclean = false;
   std::string bytes;
-  int err = ReadMenuFile(dos, shell, shell.SelectFileName, bytes);
-  if (err == kDosOk) err = ReadSelectBytes(std::move(bytes), shell);
+  bool cut = false;
+  int err = ReadMenuFile(dos, shell, shell.SelectFileName, kSelectFileLines, bytes, &cut);
+  if (err == kDosOk) {
+    err = ReadSelectBytes(std::move(bytes), shell);
+    shell.SelectFileUnclean = shell.SelectFileUnclean || cut;
+  }
   if (err != kDosOk) {
     shell.ErrorCode = static_cast<int16_t>(err);
     shell.PathPart.clear();
@@ -114,7 +139,8 @@ std::string SelectFileBytes(const Shell& shell) {
 }
 
 int SaveSelectFile(Dos& dos, Shell& shell) {
-  return WriteMenuFile(dos, shell, shell.SelectFileName, shell.SelectFileName, SelectFileBytes(shell));
+  return RewriteMenuFile(dos, shell, shell.SelectFileName, shell.SelectFileName, SelectFileBytes(shell),
+                         shell.SelectFileUnclean);
 }
 
 int ReadSelectTemplate(std::string bytes, Shell& shell) {

@@ -11,6 +11,10 @@
 
 namespace qel {
 
+// The lines a select file's reader can use: its slots, with room for blank
+// lines between the records.
+inline constexpr size_t kSelectFileLines = 2 * kSelectSlots;
+
 // Message for a select file whose entries are not followed by "<END>"; the
 // file is used as read.
 inline constexpr char kSelectCorruptMessage[] = "< QELMENU.SEL file corrupt! >";
@@ -24,14 +28,20 @@ inline constexpr char kSelectCorruptMessage[] = "< QELMENU.SEL file corrupt! >";
 // it stays.
 int ReadSelectFile(Dos& dos, Shell& shell);
 
+// ReadSelectFile's reading of the file's bytes into an emptied SelectTable
+// and entries; SelectFileUnclean says whether they read cleanly. Returns the
+// read error, kDosOk when the trailer's empty line was read.
+int ReadSelectBytes(std::string bytes, Shell& shell);
+
 // The bytes SaveSelectFile writes: the path definition, the banner, slots 2
 // and 3 when not empty, the key line, all 51 entries with their brackets made
 // OpenBracket and CloseBracket (the reader takes 51 and nothing less), "<END>",
 // the trailer.
 std::string SelectFileBytes(const Shell& shell);
 
-// Writes SelectFileName in the current directory; a failure is reported in
-// PendingMessage and the old file stays.
+// Writes SelectFileName in the current directory, the old file kept as
+// SelectFileName + ".BAK" first when it did not read cleanly; a failure is
+// reported in PendingMessage and the old file stays.
 int SaveSelectFile(Dos& dos, Shell& shell);
 
 // A template's bytes into an emptied SelectTable and entries: slot 0 (its

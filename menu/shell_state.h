@@ -65,6 +65,11 @@ struct Shell {
   int16_t DisplayCount = 0;  // display lines before the end marker, at most 25
 
   std::string PendingMessage;  // flashed by the menu screen on its next pass, then emptied
+  // The select or display file in memory did not read cleanly (more than
+  // the format holds, no end marker, binary bytes): its next save keeps the
+  // old file as NAME.BAK first.
+  bool SelectFileUnclean = false;
+  bool DisplayFileUnclean = false;
   // The directory of a QELPASS.DAT the start-up could not use; deleted with
   // the menu directory's at the end, so that it traps no later start.
   std::string IgnoredHandOffDir;

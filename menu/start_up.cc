@@ -164,6 +164,9 @@ ShellStep OpenSubMenu(MenuRun& run, int entry) {
 void RunShell(MenuRun& run) {
   StartMenuScreen(run.pc, run.screen);
   run.windows.ScreenLines[0] = run.shell.banner;
+  // The menu files are saved in the directory the shell starts in, the menu
+  // directory: temporary files a killed save left there go.
+  run.pc.dos.RemoveStaleTemporaries("");
   FindMenu(run);
   ShellStep step = ShellStep::kLoadMenu;
   for (;;) {

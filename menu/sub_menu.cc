@@ -19,10 +19,10 @@ std::string MenuFileName(char key, std::string_view extension) {
 
 // A template read into a copy of the shell, so that the menu in memory is
 // left alone; false, with the message, when it is missing or unusable.
-bool ReadTemplate(Dos& dos, Shell& shell, const std::string& path, const std::string& name,
+bool ReadTemplate(Dos& dos, Shell& shell, const std::string& path, const std::string& name, size_t max_lines,
                   int (*parse)(std::string, Shell&), Shell& made) {
   std::string bytes;
-  if (ReadMenuFile(dos, shell, path, bytes) != kDosOk) {
+  if (ReadMenuFile(dos, shell, path, max_lines, bytes) != kDosOk) {
     shell.PendingMessage += "[ " + name + " not available! ]";
     return false;
   }
@@ -40,7 +40,7 @@ bool ReadTemplate(Dos& dos, Shell& shell, const std::string& path, const std::st
 bool CreateSelectFile(Dos& dos, Shell& shell, const std::string& name) {
   const std::string template_name = SelectFileNameOf(kTemplateKey);
   Shell made;
-  if (!ReadTemplate(dos, shell, template_name, template_name, ReadSelectTemplate, made)) return false;
+  if (!ReadTemplate(dos, shell, template_name, template_name, kSelectFileLines, ReadSelectTemplate, made)) return false;
   if (WriteMenuFile(dos, shell, name, name, SelectFileBytes(made)) != kDosOk) return false;
   shell.PendingMessage += "[ " + name + " file created! ]";
   return true;
@@ -51,8 +51,8 @@ bool CreateSelectFile(Dos& dos, Shell& shell, const std::string& name) {
 bool CreateDisplayFile(Dos& dos, Shell& shell, const std::string& name) {
   const std::string template_name = DisplayFileNameOf(kTemplateKey);
   Shell made;
-  if (!ReadTemplate(dos, shell, shell.MenuPath + "\\" + template_name, template_name, ReadDisplayTemplate,
-                    made)) {
+  if (!ReadTemplate(dos, shell, shell.MenuPath + "\\" + template_name, template_name, kDisplayFileLines,
+                    ReadDisplayTemplate, made)) {
     return false;
   }
   made.DisplayFileName = name;
@@ -106,12 +106,13 @@ bool OpenSubMenuFiles(Dos& dos, Shell& shell, int entry) {
 
   const std::string select_name = SelectFileNameOf(select_key);
   const std::string display_name = DisplayFileNameOf(display_key);
+  // Whether each file can be opened: its first line is enough.
   std::string bytes;
-  if (ReadMenuFile(dos, shell, select_name, bytes) != kDosOk &&
+  if (ReadMenuFile(dos, shell, select_name, 1, bytes) != kDosOk &&
       !CreateSelectFile(dos, shell, select_name)) {
     return false;
   }
-  if (ReadMenuFile(dos, shell, shell.MenuPath + "\\" + display_name, bytes) != kDosOk &&
+  if (ReadMenuFile(dos, shell, shell.MenuPath + "\\" + display_name, 1, bytes) != kDosOk &&
       !CreateDisplayFile(dos, shell, display_name)) {
     return false;
   }

@@ -5,6 +5,7 @@
 // back as the numbers the programs trap.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,11 +78,25 @@ class Dos {
   // True for an existing file that is not a directory.
   bool Exists(std::string_view dos_path) const;
   int ReadWhole(std::string_view dos_path, std::string& bytes) const;
+  // As much of a text file as a reader of max_lines lines of at most max_line
+  // bytes can use: those lines, each cut to max_line bytes, with their line
+  // ends (CR LF, LF or a lone CR) as the file has them. `cut` says whether
+  // anything was left out. The scan of what is left out ends after
+  // kLinesScanLimit bytes, so a huge file costs no more than that.
+  int ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
+                bool& cut) const;
   // Writes to a temporary file beside the target, then replaces the target.
   int WriteWhole(std::string_view dos_path, std::string_view bytes) const;
   // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;
   int Delete(std::string_view dos_path) const;
+  // Keeps the file as it is now under a second name too (replacing what has
+  // that name), so that a WriteWhole after it leaves the old one there.
+  int KeepCopy(std::string_view dos_path, std::string_view copy_path) const;
+  // Removes the temporary files WriteWhole left in a directory ("" is the
+  // current one) when their process is no longer running, as after a kill
+  // during a save. Other files, and those of a process still running, stay.
+  void RemoveStaleTemporaries(std::string_view dos_dir) const;
 
   void set_terminal(TerminalHandover* terminal) { terminal_ = terminal; }
   TerminalHandover* terminal() const { return terminal_; }
@@ -116,6 +131,8 @@ class Dos {
 // do for a DOS path: the write goes to a temporary file beside the target,
 // made durable, then renamed over it.
 int ReadHostFileWhole(const std::string& host_path, std::string& bytes);
+
+inline constexpr size_t kLinesScanLimit = size_t{16} << 20;
 int WriteHostFileWhole(std::string host_path, std::string_view bytes);
 
 // Host errno as a DOS error number.

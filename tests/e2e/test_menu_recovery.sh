@@ -43,9 +43,17 @@ wait_shows vanished "MENU U" || fail "U did not open sub-menu U"
 tm send-keys -t vanished a
 check "back at the main menu with the sub-menu's message" wait_shows vanished "[ QELMENUU.SEL not available! ]"
 check "... and no path prompt" bash -c "! tmux -L '$TMUX_SOCKET' capture-pane -p -t vanished | grep -qF 'Current Drive'"
-wait_shows vanished "MAIN MENU"
-tm send-keys -t vanished b
-check "the main menu's entries run" wait_for 10 test -f "$d/ranB"
+# A key that comes while the message still flashes only ends the flashing,
+# so B is sent again until its command has run.
+b_runs() {
+  local try
+  for try in 1 2 3; do
+    tm send-keys -t vanished b
+    wait_for 3 test -f "$d/ranB" && return 0
+  done
+  return 1
+}
+check "the main menu's entries run" b_runs
 
 # QELPASS.DAT of garbage: a start from DOS with the banner; Esc deletes it.
 d=$(make_case garbage)
@@ -90,5 +98,19 @@ tm send-keys -t comspec a
 check "the launcher names the COMSPEC it cannot run" wait_shows comspec "/no/such/shell"
 check "... on the normal screen" [ "$(tm display-message -p -t comspec '#{alternate_on}')" = 0 ]
 check "... not the launcher-missing message" bash -c "! tmux -L '$TMUX_SOCKET' capture-pane -p -t comspec | grep -qF 'QELBASE.EXE not found'"
+
+# A save killed with -9 left its temporary file: the next start removes it,
+# and leaves a running process's.
+d=$(make_case stale)
+put_menu "$d"
+sh -c 'exit 0' &
+dead=$!
+wait $dead
+printf 'half' >"$d/MENU/.qel-$dead-0.tmp"
+printf 'busy' >"$d/MENU/.qel-$$-0.tmp"
+run_menu "$d"
+wait_shows stale "MAIN MENU" || fail "qelmenu did not start"
+check "the stale temporary file is removed at start-up" [ ! -e "$d/MENU/.qel-$dead-0.tmp" ]
+check "a running process's stays" [ -e "$d/MENU/.qel-$$-0.tmp" ]
 
 finish

@@ -197,5 +197,58 @@ TEST_F(DosFiles, DeleteRemovesTheFileFoundWithoutRegardToCase) {
   EXPECT_EQ(dos.Delete("\\MENU\\QELPASS.DAT"), kDosFileNotFound);
 }
 
+// What a reader of a few short lines can use, and no more: lines cut to
+// their limit, line ends as the file has them, the rest left out.
+TEST_F(DosFiles, ReadLinesHoldsNoMoreThanTheLinesCanUse) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string kept;
+    bool cut;
+  } cases[] = {
+      {"short lines", "ab\r\ncd\ne\r", "ab\r\ncd\ne\r", false},
+      {"a long line", "abcdefgh\r\nxy", "abcd\r\nxy", true},
+      {"more lines", "a\r\nb\r\nc\r\nd\r\n", "a\r\nb\r\nc\r\n", true},
+      {"the last line end", "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", false},
+      {"a huge line", std::string(kLinesScanLimit * 2, '\0') + "\r\nnext", std::string(4, '\0'), true},
+  };
+  const Dos dos = MakeDos();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c_.File("Menu/lines.txt", c.file);
+    std::string bytes;
+    bool cut = false;
+    ASSERT_EQ(dos.ReadLines("\\MENU\\LINES.TXT", 3, 4, bytes, cut), kDosOk);
+    EXPECT_EQ(bytes, c.kept);
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
+// A save killed with -9 leaves its temporary file: the next start removes it
+// when its process is gone, and nothing else.
+TEST_F(DosFiles, StaleTemporariesOfEndedProcessesAreRemoved) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string dead = std::to_string(ended);
+  const std::string mine = std::to_string(getpid());
+  c_.File("Menu/.qel-" + dead + "-0.tmp", "half a file");
+  c_.File("Menu/.qel-" + dead + "-12.tmp", "half a file");
+  c_.File("Menu/.qel-" + mine + "-0.tmp", "a save under way");
+  c_.File("Menu/.qel-1-0.tmp", "a running process's");
+  c_.File("Menu/.qel-" + dead + "-0.tmp.old", "not ours");
+  c_.File("Menu/.qel-" + dead + ".tmp", "not ours");
+  c_.File("Menu/qel-" + dead + "-0.tmp", "not ours");
+  c_.File(".qel-" + dead + "-0.tmp", "another directory");
+  Dos dos = MakeDos();
+  ASSERT_EQ(dos.ChangeDirectory("\\MENU"), kDosOk);
+  dos.RemoveStaleTemporaries("");
+  EXPECT_FALSE(c_.Has("Menu/.qel-" + dead + "-0.tmp"));
+  EXPECT_FALSE(c_.Has("Menu/.qel-" + dead + "-12.tmp"));
+  EXPECT_EQ(c_.CountEntries("Menu"), 6);
+  EXPECT_TRUE(c_.Has(".qel-" + dead + "-0.tmp"));
+}
+
 }  // namespace
 }  // namespace qel
