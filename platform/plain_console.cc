@@ -6,34 +6,33 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/descriptor_io.h"
 #include "platform/screen_diff.h"
+#include "platform/terminal_input.h"
 #include "platform/terminal_output.h"
 
 namespace qel {
 namespace {
 
-// Finds a cursor position report ESC [ row ; col R; returns the row and the
-// bytes around it (keys typed ahead), or 0 when none is complete yet.
+// Finds the cursor position report ESC [ row ; col R asked for; returns the
+// row and the bytes around it (keys typed ahead), or 0 when none is
+// complete yet.
 int ParseCursorReport(const std::string& input, std::string& other) {
-  for (size_t start = input.find('\x1b'); start != std::string::npos;
-       start = input.find('\x1b', start + 1)) {
-    size_t i = start + 1;
-    if (i >= input.size() || input[i] != '[') continue;
-    int row = 0;
-    bool has_row = false;
-    for (++i; i < input.size() && input[i] >= '0' && input[i] <= '9'; ++i) {
-      if (row < 10000) row = row * 10 + (input[i] - '0');
-      has_row = true;
-    }
-    if (!has_row || i >= input.size() || input[i] != ';') continue;
-    for (++i; i < input.size() && input[i] >= '0' && input[i] <= '9'; ++i) {}
-    if (i >= input.size() || input[i] != 'R') continue;
-    other = input.substr(0, start) + input.substr(i + 1);
-    return row;
+  TerminalInputDecoder decoder;
+  decoder.AwaitCursorReport();
+  decoder.Feed(input);
+  InputEvent event;
+  while (decoder.Next(event)) {
+    if (event.kind != InputKind::kReply || event.reply.back() != 'R') continue;
+    const long row = std::strtol(event.reply.c_str() + 2, nullptr, 10);
+    if (row <= 0 || row > 10000) continue;
+    other = input;
+    other.erase(other.find(event.reply), event.reply.size());
+    return static_cast<int>(row);
   }
   return 0;
 }

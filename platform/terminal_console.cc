@@ -75,7 +75,7 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   const int64_t now = now_micros_();
   if (got_bytes) {
     esc_due_micros_.reset();
-    if (decoder_.Pending()) esc_due_micros_ = now + int64_t{kEscTimeoutMs} * 1000;
+    if (decoder_.Pending()) esc_due_micros_ = now + int64_t{decoder_.TimeoutMs()} * 1000;
   } else if (esc_due_micros_ && now >= *esc_due_micros_) {
     esc_due_micros_.reset();
     decoder_.Timeout();

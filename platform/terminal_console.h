@@ -37,7 +37,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
 
   // Reads every byte waiting, without blocking; keys go to the keyboard
   // buffer, mouse reports to the mouse queue. What the decoder holds is
-  // taken as complete after kEscTimeoutMs without a byte. While the
+  // taken as complete after its TimeoutMs without a byte. While the
   // terminal is smaller than 80x25 keys and clicks are dropped; on a larger
   // one the screen is centred and clicks are taken relative to it.
   void Pump(Keyboard& keyboard, Mouse& mouse) override;
@@ -45,7 +45,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   // kFrameSpacingMicros of the last one is held; Rest sends it when due.
   void Present(const Video& video, const Mouse& mouse) override;
   // Sleeps on the input for at most max_micros (less when a held frame or
-  // the Esc wait is due). With a virtual clock: the input is looked at for
+  // the decoder's wait is due). With a virtual clock: the input is looked at for
   // kVirtualRestMicros of real time and the clock moves on by max_micros.
   void Rest(Clock& clock, int64_t max_micros) override;
 
@@ -101,7 +101,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   int columns_ = 0;                     // the terminal's size, 0 x 0 when unknown
   int rows_ = 0;
   Pen margin_;                          // black, as the adapter shows it, around a centred screen
-  std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete
+  std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete: every rest ends by then
   std::function<void()> end_hook_;
   bool ending_ = false;         // the end hook runs: nothing starts it again
   bool terminal_gone_ = false;  // it hung up while the end hook ran: nothing more goes to it

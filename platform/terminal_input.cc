@@ -58,8 +58,7 @@ constexpr std::array<uint8_t, 25> kTildeKeys = {
     kScanF12,        // 24 F12
 };
 
-// The keys of CSI 1;m letter and SS3 letter. CSI R is not F3 here: it is
-// the cursor position report.
+// The keys of CSI 1;m letter and SS3 letter.
 uint8_t ScanOfFinal(uint8_t final_byte) {
   switch (final_byte) {
     case 'A': return kScanUp;
@@ -171,6 +170,7 @@ struct CsiParams {
   bool negative[kFields] = {};
 
   void Take(uint8_t byte) {
+    any = true;
     if (byte == ';') {
       ++field_;
       sub_index_ = 0;
@@ -186,6 +186,7 @@ struct CsiParams {
     }
   }
   int Signed(int field) const { return negative[field] ? -value[field] : value[field]; }
+  bool any = false;  // a parameter byte came
 
  private:
   int field_ = 0;
@@ -229,6 +230,15 @@ void TerminalInputDecoder::Timeout() {
   // A paste or a string reply silent for that long has ended.
   mode_ = Mode::kKeys;
   paste_after_cr_ = false;
+}
+
+int TerminalInputDecoder::TimeoutMs() const {
+  if (mode_ != Mode::kKeys) return kSequenceTimeoutMs;
+  const std::string_view held = source_.Held();
+  if (held.empty()) return kEscTimeoutMs;
+  if (held[0] != kEsc) return kSequenceTimeoutMs;  // a character begun
+  const bool begun = held.size() >= 2 && (held[1] == '[' || held[1] == 'O');
+  return begun ? kSequenceTimeoutMs : kEscTimeoutMs;
 }
 
 bool TerminalInputDecoder::Decode(InputEvent& event) {
@@ -401,7 +411,12 @@ TerminalInputDecoder::Step TerminalInputDecoder::DecodeCsi(InputEvent& event) {
     }
     case 'u': return EmitKey(KeyForCode(params.value[0], modifiers), event);
     case 'Z': return EmitKey(BiosKeyForStroke({kScanTab, static_cast<uint8_t>(modifiers | kShiftLeft)}), event);
-    case 'R':  // cursor position
+    case 'R':
+      if (reports_awaited_ > 0 && params.any) {
+        --reports_awaited_;
+        return Reply(event);  // the cursor's position
+      }
+      break;  // F3
     case 'c':  // device attributes
     case 'n':  // device status
     case 't':  // window size

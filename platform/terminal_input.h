@@ -31,8 +31,11 @@ inline constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 inline constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 
 // The silence after which a console calls Timeout while input is Pending:
-// Esc and Alt+key differ only by this wait.
+// Esc and Alt+key differ only by this short wait. Once ESC [ or ESC O has
+// started a sequence (or a character, a paste or a reply has started), the
+// rest may come late over a slow link: it is waited for much longer.
 inline constexpr int kEscTimeoutMs = 25;
+inline constexpr int kSequenceTimeoutMs = 500;
 
 enum class InputKind {
   kKey,    // a key for the BIOS buffer
@@ -65,6 +68,8 @@ class ByteSource {
   std::string_view Taken() const { return std::string_view(bytes_).substr(start_, pos_ - start_); }
   size_t TakenSize() const { return pos_ - start_; }
   bool Holding() const { return start_ < bytes_.size(); }
+  // What is not committed yet.
+  std::string_view Held() const { return std::string_view(bytes_).substr(start_); }
 
  private:
   std::string bytes_;
@@ -73,9 +78,9 @@ class ByteSource {
 };
 
 // Feed each read(2) in, then drain Next. While Pending, call Timeout after
-// kEscTimeoutMs of silence and drain Next again: what the decoder held is
-// then taken as complete (a lone ESC is Esc, ESC and one character is Alt
-// with that key, an unfinished report is dropped, a paste ends).
+// TimeoutMs of silence and drain Next again: what the decoder held is then
+// taken as complete (a lone ESC is Esc, ESC and one character is Alt with
+// that key, an unfinished sequence is dropped, a paste ends).
 class TerminalInputDecoder {
  public:
   void Feed(std::string_view bytes) { source_.Append(bytes); }
@@ -83,6 +88,9 @@ class TerminalInputDecoder {
   bool Next(InputEvent& event);
   // Holds an unfinished sequence, or is inside a paste or a string reply.
   bool Pending() const { return source_.Holding() || mode_ != Mode::kKeys; }
+  // The silence after which what is Pending counts as complete: kEscTimeoutMs
+  // for a lone ESC (or ESC and a key), kSequenceTimeoutMs for anything begun.
+  int TimeoutMs() const;
   void Timeout();
   // Mouse reports are taken relative to the screen's top-left cell, which
   // the terminal shows at (rows_above + 1, cols_left + 1).
@@ -90,6 +98,10 @@ class TerminalInputDecoder {
     rows_above_ = rows_above;
     cols_left_ = cols_left;
   }
+  // The program has asked for the cursor's position (ESC [ 6 n): the next
+  // CSI row;col R is that report. Otherwise CSI R is F3 and CSI 1;m R F3
+  // with modifiers m, as xterm and kitty send them.
+  void AwaitCursorReport() { ++reports_awaited_; }
 
  private:
   enum class Mode {
@@ -127,6 +139,7 @@ class TerminalInputDecoder {
   int cols_left_ = 0;
   uint16_t mouse_buttons_ = 0;   // down as the terminal reported them
   std::deque<InputEvent> ready_;  // made by Timeout, before any newer bytes
+  int reports_awaited_ = 0;       // cursor reports asked for and not come
 };
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ const Case kCases[] = {
     {"\033[24~", {Ext(389)}},             // F12, scan code 134
     {"\033[11~", {Ext(314)}},             // F1 from rxvt
     {"\033[13~", {Ext(316)}},             // F3 from kitty
+    {"\033[R", {Ext(316)}},               // F3 from kitty without its protocol
+    {"\033[1;2R", {Ext(341, kS)}},        // Shift-F3 from xterm, no cursor report awaited
+    {"\033[1;5R", {Ext(351, kC)}},        // Ctrl-F3
+    {"\033[1;3R", {Ext(361, kA)}},        // Alt-F3
+    {"\033[13;2~", {Ext(341, kS)}},       // Shift-F3 from kitty's protocol
     {"\033[[A", {Ext(314)}},              // F1 from the Linux console
     {"\033[[E", {Ext(318)}},              // F5 from the Linux console
     {"\033[1;2P", {Ext(339, kS)}},        // Shift-F1, scan code 84
@@ -232,8 +238,7 @@ const Case kCases[] = {
     {"\033[;;;;;;;;;u", {}},
     {"\033[E", {}},                         // keypad 5 without NumLock
     // Replies and reports are not typed.
-    {"\033[12;40R", {}},                    // cursor position
-    {"\033[?12;40;1R", {}},
+    {"\033[?12;40;1R", {}},                 // cursor position with its page
     {"\033[?62;22c", {}},                   // device attributes
     {"\033[>41;379;0c", {}},
     {"\033[?1u", {}},                       // kitty's flags
@@ -351,6 +356,7 @@ TEST(TerminalInputDecoder, PendingWhileASequenceIsUnfinished) {
 
 TEST(TerminalInputDecoder, RepliesComeAsTheyWereSent) {
   TerminalInputDecoder decoder;
+  decoder.AwaitCursorReport();
   decoder.Feed("\033[12;40R\033[?1u\033[I");
   std::vector<std::string> replies;
   InputEvent event;
@@ -359,6 +365,41 @@ TEST(TerminalInputDecoder, RepliesComeAsTheyWereSent) {
     replies.push_back(event.reply);
   }
   EXPECT_EQ(replies, (std::vector<std::string>{"\033[12;40R", "\033[?1u", "\033[I"}));
+}
+
+// CSI row;col R is a cursor report only while one is awaited: each report
+// answers one query, and F3 keeps its own form meanwhile.
+TEST(TerminalInputDecoder, CursorReportOnlyWhileOneIsAwaited) {
+  TerminalInputDecoder decoder;
+  decoder.AwaitCursorReport();
+  decoder.Feed("\033[R\033[1;2R\033[1;2R");
+  std::vector<std::string> replies;
+  std::vector<BiosKey> keys;
+  InputEvent event;
+  while (decoder.Next(event)) {
+    if (event.kind == InputKind::kReply) replies.push_back(event.reply);
+    if (event.kind == InputKind::kKey) keys.push_back(event.key);
+  }
+  EXPECT_EQ(replies, std::vector<std::string>{"\033[1;2R"});
+  EXPECT_EQ(keys, (std::vector<BiosKey>{Ext(316), Ext(341, kS)}));
+}
+
+// The short wait is the lone Esc's; anything begun waits long.
+TEST(TerminalInputDecoder, TimeoutIsLongOnceASequenceHasBegun) {
+  const std::pair<std::string, int> cases[] = {
+      {"\033", kEscTimeoutMs},          {"\033P", kEscTimeoutMs},
+      {"\033[", kSequenceTimeoutMs},    {"\033[1", kSequenceTimeoutMs},
+      {"\033O", kSequenceTimeoutMs},    {"\033[<0;10", kSequenceTimeoutMs},
+      {"\xe2\x98", kSequenceTimeoutMs}, {"\033[200~ab", kSequenceTimeoutMs},
+      {"\033]11;", kSequenceTimeoutMs},
+  };
+  for (const auto& [held, timeout] : cases) {
+    TerminalInputDecoder decoder;
+    decoder.Feed(held);
+    Drain(decoder);
+    EXPECT_TRUE(decoder.Pending()) << Hex(held);
+    EXPECT_EQ(decoder.TimeoutMs(), timeout) << Hex(held);
+  }
 }
 
 TEST(TerminalInputDecoder, APasteOfManyLinesComesWhole) {

@@ -226,6 +226,34 @@ TEST_F(TerminalConsoleTest, LoneEscIsEscAfterTheWait) {
   EXPECT_EQ(key, (BiosKey{0x1B, kScanEsc, 0}));
 }
 
+// A sequence split by a slow link: its tail 300 ms later still makes F1; a
+// start whose end never comes is dropped, never typed.
+TEST_F(TerminalConsoleTest, SplitSequenceWaitsLongForItsEnd) {
+  Type("\x1b[1");
+  Later(300'000);
+  console_->Pump(keyboard_, mouse_);
+  BiosKey key;
+  EXPECT_FALSE(keyboard_.Take(key)) << "the tail may still come";
+  Type("1~");
+  ASSERT_TRUE(keyboard_.Take(key));
+  EXPECT_EQ(key, (BiosKey{0, kScanF1, 0}));
+  EXPECT_FALSE(keyboard_.Take(key));
+
+  Type("\x1b[<0;10");
+  Later(int64_t{kSequenceTimeoutMs} * 1000 - 1000);
+  console_->Pump(keyboard_, mouse_);
+  Later(1000);
+  const auto started = SteadyMicros();
+  console_->Rest(system_clock_, 10'000'000);
+  EXPECT_LT(SteadyMicros() - started, 5'000'000) << "a rest ends when the wait is up";
+  console_->Pump(keyboard_, mouse_);
+  Type("x");
+  ASSERT_TRUE(keyboard_.Take(key));
+  EXPECT_EQ(key.ascii, 'x') << "the broken report's bytes were dropped";
+  EXPECT_FALSE(keyboard_.Take(key));
+  EXPECT_FALSE(mouse_.HasEvents());
+}
+
 TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomDropsInputAndResizeRepaintsAll) {
   PutText(video_, 3, 3, 0x1F, "Calendar");
   Present();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Key sequences split by a slow link: the two parts of F1 and of a click sent
+# 50 ms and 300 ms apart are one key and one click, and their tails are
+# never typed as keys (which would run the entries of keys 0-5 and M);
+# a lone Esc in its own part still ends the menu at once.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/menu_lib.sh"
+
+d=$(make_case split)
+entries=()
+for key in 0 1 2 3 4 5 M; do entries+=("$key:touch '$d/k$key',,"); done
+put_menu "$d" "${entries[@]}" "B:touch '$d/clicked',,"
+# On the system clock: a virtual one would blank the screen during the pauses.
+start_session split env QEL_DRIVES="C=$d" QEL_SOUND=off sh -c \
+  "cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; exec sleep 60"
+wait_shows split "MAIN MENU" || { fail "qelmenu did not start"; finish; }
+
+ran_nothing() { ! compgen -G "$d/k*" >/dev/null; }
+# send_split GAP FIRST-HEX... -- REST-HEX...: the two parts GAP seconds apart;
+# the pause is the input under test, not a wait for the program.
+send_split() {
+  local gap=$1 first=()
+  shift
+  while [ "$1" != -- ]; do first+=("$1"); shift; done
+  shift
+  tm send-keys -t split -H "${first[@]}"
+  sleep "$gap"
+  tm send-keys -t split -H "$@"
+}
+# The help window covers row 5 while open; closed, the menu's line is back.
+help_open() { row_has split 5 "Scanner Function"; }
+help_closed() { row_is split 5 "|     <A> Alpha      <B> Beta      <C> Gamma"; }
+# A key sent while the help is still being drawn is flushed by its wait: x
+# again, as a user would, until the menu is back.
+close_help() {
+  wait_for 10 help_open || return 1
+  local deadline=$((SECONDS + 10))
+  until help_closed; do
+    [ $SECONDS -ge $deadline ] && return 1
+    tm send-keys -t split x
+    wait_for 1 help_closed
+  done
+}
+
+for gap in 0.05 0.3; do
+  send_split "$gap" 1b 5b 31 -- 31 7e
+  check "F1 split ${gap}s after ESC[1 opens the help" wait_for 10 help_open
+  close_help || fail "a key did not close the help: $(screen_of split)"
+  send_split "$gap" 1b 5b -- 31 31 7e
+  check "F1 split ${gap}s after ESC[ opens the help" wait_for 10 help_open
+  close_help || fail "a key did not close the help: $(screen_of split)"
+  check "no entry ran" ran_nothing
+done
+
+# A left click on key B (row 5, column 23) split inside its report.
+send_split 0.3 1b 5b 3c 30 3b 32 33 3b -- 35 4d 1b 5b 3c 30 3b 32 33 3b 35 6d
+check "a click split 0.3s inside its report runs B's entry" wait_for 10 test -f "$d/clicked"
+wait_shows split "MAIN MENU" || fail "qelmenu did not come back from the launcher"
+check "... and no entry of the report's bytes" ran_nothing
+
+tm send-keys -t split -H 1b
+check "a lone Esc still ends the menu" wait_ended "$d" 0
+check "nothing ran in the end" ran_nothing
+finish
