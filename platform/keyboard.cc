@@ -167,15 +167,48 @@ std::optional<KeyStroke> StrokeForAscii(uint8_t ascii) {
 }
 
 void Keyboard::Push(const BiosKey& key) {
-  if (buffer_.size() < kCapacity) buffer_.push_back(key);
+  if (text_wanted_ == 0) DropPasted();
+  if (Full()) {
+    if (on_full_) on_full_();
+    return;
+  }
+  buffer_.push_back({key, false});
+}
+
+void Keyboard::Paste(const BiosKey& key) {
+  if (text_wanted_ == 0 || pasted_.size() >= kPasteCapacity) return;
+  pasted_.push_back(key);
+  FeedPasted();
 }
 
 bool Keyboard::Take(BiosKey& key) {
+  FeedPasted();
+  // Pasted keys left when the text prompt has gone are no one's.
+  if (text_wanted_ == 0) DropPasted();
   if (buffer_.empty()) return false;
-  key = buffer_.front();
+  key = buffer_.front().key;
   buffer_.pop_front();
   shift_flags_ = key.shift_flags;
+  FeedPasted();
   return true;
+}
+
+void Keyboard::Clear() {
+  buffer_.clear();
+  pasted_.clear();
+}
+
+void Keyboard::FeedPasted() {
+  if (text_wanted_ == 0) return;
+  while (!pasted_.empty() && !Full()) {
+    buffer_.push_back({pasted_.front(), true});
+    pasted_.pop_front();
+  }
+}
+
+void Keyboard::DropPasted() {
+  pasted_.clear();
+  std::erase_if(buffer_, [](const Held& held) { return held.pasted; });
 }
 
 }  // namespace qel

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace qel {
 
@@ -71,21 +73,54 @@ std::optional<KeyStroke> StrokeForAscii(uint8_t ascii);
 
 class Keyboard {
  public:
-  // Far more than the BIOS's 16 keys, so that a pasted text is not lost;
-  // keys beyond it are dropped.
-  static constexpr size_t kCapacity = 1024;
+  // The BIOS's buffer holds 15 keys; a key typed when it is full is dropped
+  // and the full hook sounds the PC's short beep.
+  static constexpr size_t kCapacity = 15;
+  // Pasted keys waiting for room at most; the rest of a paste is dropped.
+  static constexpr size_t kPasteCapacity = 1 << 20;
 
+  // A key typed.
   void Push(const BiosKey& key);
+  // A key of pasted text: typed only while text is wanted (TextWanted), fed
+  // into the buffer as it empties; anywhere else dropped, so that pasted
+  // text never acts as keys on a screen that waits for commands.
+  void Paste(const BiosKey& key);
   // int 16h: takes one key without waiting; false when the buffer is empty.
   // The shift flags become those of the key taken.
   bool Take(BiosKey& key);
-  bool Empty() const { return buffer_.empty(); }
-  void Clear() { buffer_.clear(); }
+  bool Empty() const { return buffer_.empty() && (pasted_.empty() || text_wanted_ == 0); }
+  bool Full() const { return buffer_.size() >= kCapacity; }
+  void Clear();
   uint8_t shift_flags() const { return shift_flags_; }
+  void set_on_full(std::function<void()> on_full) { on_full_ = std::move(on_full); }
 
  private:
-  std::deque<BiosKey> buffer_;  // at most kCapacity keys
+  friend class TextWanted;
+  struct Held {
+    BiosKey key;
+    bool pasted = false;
+  };
+  void FeedPasted();
+  void DropPasted();
+
+  std::deque<Held> buffer_;      // at most kCapacity keys
+  std::deque<BiosKey> pasted_;   // waiting for room in the buffer
+  int text_wanted_ = 0;          // TextWanted scopes open
   uint8_t shift_flags_ = 0;
+  std::function<void()> on_full_;
+};
+
+// While one lives, a line editor or text prompt waits for text: pasted
+// text is typed.
+class TextWanted {
+ public:
+  explicit TextWanted(Keyboard& keyboard) : keyboard_(keyboard) { ++keyboard_.text_wanted_; }
+  ~TextWanted() { --keyboard_.text_wanted_; }
+  TextWanted(const TextWanted&) = delete;
+  TextWanted& operator=(const TextWanted&) = delete;
+
+ private:
+  Keyboard& keyboard_;
 };
 
 }  // namespace qel

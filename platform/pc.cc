@@ -2,6 +2,16 @@
 
 namespace qel {
 
+namespace {
+
+// What the AT's keyboard handler sounds for a key typed when its buffer is
+// full: 1760 Hz for 1/16 s.
+constexpr double kFullBeepHz = 1760.0;
+constexpr double kFullBeepSeconds = 1.0 / 16;
+constexpr int64_t kFullBeepMicros = static_cast<int64_t>(kFullBeepSeconds * 1'000'000);
+
+}  // namespace
+
 Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, Adapter adapter)
     : clock(clock_in),
       console(console_in),
@@ -18,11 +28,19 @@ Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, A
   // What was drawn before a tone is seen while the tone plays.
   speaker.set_before_wait([this] { console.Present(video, mouse); });
   dos.set_video(&video);
+  keyboard.set_on_full([this] { BeepFull(); });
 }
 
 Pc::~Pc() {
   speaker.set_before_wait(nullptr);
   dos.set_video(nullptr);
+}
+
+void Pc::BeepFull() {
+  const int64_t now = clock.Now().micros_since_midnight;
+  if (full_beep_micros_ && now >= *full_beep_micros_ && now < *full_beep_micros_ + kFullBeepMicros) return;
+  full_beep_micros_ = now;
+  speaker.PlayBackground(kFullBeepHz, kFullBeepSeconds);
 }
 
 bool Pc::TakeKey(BiosKey& key) {

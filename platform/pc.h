@@ -4,6 +4,9 @@
 // and a timer read that finds the same tick present the screen and rest on
 // the input until a key arrives or the next tick begins.
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -39,7 +42,10 @@ class Pc {
 
  private:
   void RestUntilNextTick();
+  // The beep of a key typed into a full buffer; one at a time.
+  void BeepFull();
   TimerReader timer_;
+  std::optional<int64_t> full_beep_micros_;  // since midnight, when the last began
   int64_t last_miss_tick_ = -1;
 };
 

@@ -96,14 +96,23 @@ void ScriptedConsole::Queue(Input input, int64_t delay_micros) {
   queue_.insert(at, std::move(input));
 }
 
-void ScriptedConsole::Key(std::string_view name, int64_t delay_micros) {
+namespace {
+
+// The key of a name; a name no key has stops the test.
+BiosKey KeyOrStop(std::string_view name) {
   const std::optional<BiosKey> key = KeyByName(name);
   if (!key) {
     std::fprintf(stderr, "scripted console: no key is named \"%.*s\"\n",
                  static_cast<int>(name.size()), name.data());
     std::abort();
   }
-  RawKey(*key, delay_micros);
+  return *key;
+}
+
+}  // namespace
+
+void ScriptedConsole::Key(std::string_view name, int64_t delay_micros) {
+  RawKey(KeyOrStop(name), delay_micros);
 }
 
 void ScriptedConsole::RawKey(const BiosKey& key, int64_t delay_micros) {
@@ -111,7 +120,21 @@ void ScriptedConsole::RawKey(const BiosKey& key, int64_t delay_micros) {
 }
 
 void ScriptedConsole::Type(std::string_view cp437, int64_t delay_micros) {
-  for (char c : cp437) Key(std::string_view(&c, 1), delay_micros);
+  QueueText(cp437, delay_micros, false, false);
+}
+
+void ScriptedConsole::TypeAtOnce(std::string_view cp437, int64_t delay_micros) {
+  QueueText(cp437, delay_micros, true, false);
+}
+
+void ScriptedConsole::Paste(std::string_view cp437, int64_t delay_micros) {
+  QueueText(cp437, delay_micros, false, true);
+}
+
+void ScriptedConsole::QueueText(std::string_view cp437, int64_t delay_micros, bool at_once, bool pasted) {
+  for (char c : cp437) {
+    Queue({0, KeyOrStop(std::string_view(&c, 1)), std::nullopt, at_once, pasted}, delay_micros);
+  }
 }
 
 void ScriptedConsole::Press(int row, int col, uint16_t buttons, int64_t delay_micros) {
@@ -131,7 +154,12 @@ void ScriptedConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   const int64_t now = Now();
   while (!queue_.empty() && queue_.front().due <= now) {
     const Input& input = queue_.front();
-    if (input.key) keyboard.Push(*input.key);
+    if (input.key && !input.at_once && !input.pasted && keyboard.Full()) return;
+    if (input.key && input.pasted) {
+      keyboard.Paste(*input.key);
+    } else if (input.key) {
+      keyboard.Push(*input.key);
+    }
     if (input.mouse) mouse.Push(*input.mouse);
     queue_.pop_front();
     idle_micros_ = 0;

@@ -34,8 +34,14 @@ class ScriptedConsole final : public Console {
   void Key(std::string_view name, int64_t delay_micros = 0);
   // Queues a key exactly as given.
   void RawKey(const BiosKey& key, int64_t delay_micros = 0);
-  // Queues each CP437 character as its key.
+  // Queues each CP437 character as its key. Keys typed so wait while the
+  // keyboard buffer is full, as a typist waits for the program.
   void Type(std::string_view cp437, int64_t delay_micros = 0);
+  // Queues each character as a key typed at once, whatever the buffer
+  // holds: one typed when it is full is dropped with the beep.
+  void TypeAtOnce(std::string_view cp437, int64_t delay_micros = 0);
+  // Queues each character as a key of bracketed pasted text.
+  void Paste(std::string_view cp437, int64_t delay_micros = 0);
   // Queues a press and a release of the buttons at (row, col).
   void Click(int row, int col, uint16_t buttons = kMouseLeft, int64_t delay_micros = 0);
   // Queues a press only, or a release only (to hold a button).
@@ -55,7 +61,10 @@ class ScriptedConsole final : public Console {
     int64_t due;  // virtual microseconds since the clock's start day midnight
     std::optional<BiosKey> key;
     std::optional<MouseEvent> mouse;
+    bool at_once = false;  // pushed even into a full buffer
+    bool pasted = false;
   };
+  void QueueText(std::string_view cp437, int64_t delay_micros, bool at_once, bool pasted);
   int64_t Now() const;
   void Queue(Input input, int64_t delay_micros);
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/descriptor_io.h"
 #include "platform/screenshot.h"
@@ -19,6 +21,8 @@ namespace {
 // Bytes taken from the terminal in one Pump at most, so that a flood of
 // input cannot keep the program from its screen.
 constexpr size_t kPumpReadLimit = 64 * 1024;
+// Input that comes within this long of a flood belongs to it.
+constexpr int64_t kFloodRestMicros = 100'000;
 
 bool SamePointer(const std::optional<CellPos>& a, const std::optional<CellPos>& b) {
   if (!a || !b) return !a && !b;
@@ -61,18 +65,20 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
     got_bytes = true;
   }
 
+  const int64_t now = now_micros_();
+  std::vector<InputEvent> events;
+  size_t typed = 0;
   const auto drain = [&] {
     InputEvent event;
     while (decoder_.Next(event)) {
       // While the room request hides the screen, nothing may act unseen.
       if (room_asked_) continue;
-      if (event.kind == InputKind::kKey) keyboard.Push(event.key);
-      if (event.kind == InputKind::kMouse) mouse.Push(event.mouse);
+      if (event.kind == InputKind::kKey) ++typed;
       // Replies answer no query of ours: nothing to do with them.
+      if (event.kind != InputKind::kReply) events.push_back(std::move(event));
     }
   };
   drain();
-  const int64_t now = now_micros_();
   if (got_bytes) {
     esc_due_micros_.reset();
     if (decoder_.Pending()) esc_due_micros_ = now + int64_t{decoder_.TimeoutMs()} * 1000;
@@ -80,6 +86,21 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
     esc_due_micros_.reset();
     decoder_.Timeout();
     drain();
+  }
+
+  // More keys at once than the BIOS buffer holds are no typing but a flood,
+  // or a paste the terminal did not bracket; so is what follows until the
+  // input has rested. Its keys are taken as pasted, its clicks dropped.
+  const bool flood = typed > Keyboard::kCapacity || (got_bytes && flood_until_micros_ && now < *flood_until_micros_);
+  if (flood) flood_until_micros_ = now + kFloodRestMicros;
+  for (const InputEvent& event : events) {
+    if (event.kind == InputKind::kMouse) {
+      if (!flood) mouse.Push(event.mouse);
+    } else if (event.kind == InputKind::kPasted || flood) {
+      keyboard.Paste(event.key);
+    } else {
+      keyboard.Push(event.key);
+    }
   }
 }
 

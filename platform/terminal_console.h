@@ -36,10 +36,11 @@ class TerminalConsole final : public Console, public TerminalHandover {
                                                MonotonicMicros now_micros = SteadyMicros);
 
   // Reads every byte waiting, without blocking; keys go to the keyboard
-  // buffer, mouse reports to the mouse queue. What the decoder holds is
-  // taken as complete after its TimeoutMs without a byte. While the
-  // terminal is smaller than 80x25 keys and clicks are dropped; on a larger
-  // one the screen is centred and clicks are taken relative to it.
+  // buffer (pasted ones as pasted, and so do the keys of a flood: more at
+  // once than the buffer holds), mouse reports to the mouse queue. What the
+  // decoder holds is taken as complete after its TimeoutMs without a byte.
+  // While the terminal is smaller than 80x25 keys and clicks are dropped; on
+  // a larger one the screen is centred and clicks are taken relative to it.
   void Pump(Keyboard& keyboard, Mouse& mouse) override;
   // Writes the cells that changed. A frame asked for within
   // kFrameSpacingMicros of the last one is held; Rest sends it when due.
@@ -102,6 +103,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   int rows_ = 0;
   Pen margin_;                          // black, as the adapter shows it, around a centred screen
   std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete: every rest ends by then
+  std::optional<int64_t> flood_until_micros_;  // input before then is part of a flood
   std::function<void()> end_hook_;
   bool ending_ = false;         // the end hook runs: nothing starts it again
   bool terminal_gone_ = false;  // it hung up while the end hook ran: nothing more goes to it

@@ -510,12 +510,17 @@ TerminalInputDecoder::Step TerminalInputDecoder::DecodePaste(InputEvent& event) 
   if (byte == '\r' || byte == '\n') {
     if (byte == '\n' && after_cr) return Step::kNone;  // CR LF is one line end
     paste_after_cr_ = byte == '\r';
-    return EmitKey(BiosKeyForStroke(Plain(kScanEnter)), event);
+    return Pasted(EmitKey(BiosKeyForStroke(Plain(kScanEnter)), event), event);
   }
-  if (byte == '\t') return EmitKey(BiosKeyForStroke(Plain(kScanTab)), event);
+  if (byte == '\t') return Pasted(EmitKey(BiosKeyForStroke(Plain(kScanTab)), event), event);
   // A paste is text: its control codes are no commands.
   if (byte < 0x20 || byte == 0x7F) return Step::kNone;
-  return DecodeKeyByte(byte, 0, event);
+  return Pasted(DecodeKeyByte(byte, 0, event), event);
+}
+
+TerminalInputDecoder::Step TerminalInputDecoder::Pasted(Step step, InputEvent& event) {
+  if (step == Step::kEvent) event.kind = InputKind::kPasted;
+  return step;
 }
 
 TerminalInputDecoder::Step TerminalInputDecoder::DecodeStringReply() {

@@ -39,13 +39,14 @@ inline constexpr int kSequenceTimeoutMs = 500;
 
 enum class InputKind {
   kKey,    // a key for the BIOS buffer
+  kPasted, // a key of bracketed pasted text
   kMouse,  // a mouse report
   kReply,  // the terminal answering a query or reporting focus: not typed
 };
 
 struct InputEvent {
   InputKind kind = InputKind::kKey;
-  BiosKey key;        // kKey
+  BiosKey key;        // kKey, kPasted
   MouseEvent mouse;   // kMouse
   std::string reply;  // kReply: the sequence as it came (cursor report, DA, ...)
 };
@@ -130,6 +131,7 @@ class TerminalInputDecoder {
   Step MouseReport(int code, int col, int row, bool release, InputEvent& event);
   Step Reply(InputEvent& event);
   static Step EmitKey(const std::optional<BiosKey>& key, InputEvent& event);
+  static Step Pasted(Step step, InputEvent& event);
 
   ByteSource source_;
   Mode mode_ = Mode::kKeys;

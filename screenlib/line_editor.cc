@@ -78,6 +78,7 @@ void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& fie
               int16_t& status, int16_t row, int16_t column, int16_t& cursor_position,
               double color_entry, int16_t dos_command_key) {
   Pc& pc = editor.pc;
+  const TextWanted text_wanted(pc.keyboard);  // a paste is typed into the line
   MouseHide(pc, editor.state);
   LastKey(pc, editor.state);  // type-ahead is dropped
   status = 0;

@@ -18,6 +18,7 @@ void EraseLast(Pc& pc, std::string& line) {
 }  // namespace
 
 std::string ReadTypedLine(Pc& pc, int max_length) {
+  const TextWanted text_wanted(pc.keyboard);  // a paste is typed into the line
   std::string line;
   for (;;) {
     BiosKey key;

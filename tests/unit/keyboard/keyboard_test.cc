@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "tests/unit/keyboard/key_printers.h"
@@ -35,6 +36,8 @@ TEST(Keyboard, AnEmptyBufferKeepsTheLastKeysFlags) {
 
 TEST(Keyboard, KeysBeyondTheBufferAreDroppedNotTheFirst) {
   Keyboard keyboard;
+  int beeps = 0;
+  keyboard.set_on_full([&] { ++beeps; });
   const size_t pushed = Keyboard::kCapacity + 100;
   for (size_t i = 0; i < pushed; ++i) keyboard.Push({static_cast<uint8_t>(i), 0, 0});
   BiosKey key;
@@ -44,6 +47,42 @@ TEST(Keyboard, KeysBeyondTheBufferAreDroppedNotTheFirst) {
     ++taken;
   }
   EXPECT_EQ(taken, Keyboard::kCapacity);
+  EXPECT_EQ(Keyboard::kCapacity, 15u) << "a PC's BIOS buffer";
+  EXPECT_EQ(beeps, 100) << "each key dropped sounds";
+}
+
+std::vector<uint8_t> TakeAll(Keyboard& keyboard) {
+  std::vector<uint8_t> taken;
+  BiosKey key;
+  while (keyboard.Take(key)) taken.push_back(key.ascii);
+  return taken;
+}
+
+// Pasted text goes only to a text prompt, fed into the buffer as it
+// empties, so none of a long paste is lost there; elsewhere it is dropped,
+// also what is left of it when the prompt has gone.
+TEST(Keyboard, PasteIsTypedOnlyWhileTextIsWanted) {
+  Keyboard keyboard;
+  for (uint8_t c = 'a'; c <= 'z'; ++c) keyboard.Paste({c, 0, 0});
+  EXPECT_TRUE(keyboard.Empty());
+  EXPECT_TRUE(TakeAll(keyboard).empty()) << "no prompt: dropped";
+
+  std::vector<uint8_t> pasted;
+  {
+    const TextWanted wanted(keyboard);
+    for (int i = 0; i < 100; ++i) {
+      pasted.push_back(static_cast<uint8_t>('!' + i % 90));
+      keyboard.Paste({pasted.back(), 0, 0});
+    }
+    EXPECT_TRUE(keyboard.Full());
+    EXPECT_EQ(TakeAll(keyboard), pasted) << "fed as the buffer empties";
+
+    for (int i = 0; i < 40; ++i) keyboard.Paste({'p', 0, 0});
+    BiosKey key;
+    ASSERT_TRUE(keyboard.Take(key));
+  }
+  keyboard.Push({'t', 0, 0});
+  EXPECT_EQ(TakeAll(keyboard), std::vector<uint8_t>{'t'}) << "the rest of the paste went with the prompt";
 }
 
 // Alt with A to Z, as the menu shell lists their scan codes.

@@ -30,7 +30,7 @@ std::vector<BiosKey> Drain(TerminalInputDecoder& decoder) {
   std::vector<BiosKey> keys;
   InputEvent event;
   while (decoder.Next(event)) {
-    if (event.kind == InputKind::kKey) keys.push_back(event.key);
+    if (event.kind == InputKind::kKey || event.kind == InputKind::kPasted) keys.push_back(event.key);
   }
   return keys;
 }

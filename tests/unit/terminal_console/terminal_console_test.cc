@@ -254,6 +254,31 @@ TEST_F(TerminalConsoleTest, SplitSequenceWaitsLongForItsEnd) {
   EXPECT_FALSE(mouse_.HasEvents());
 }
 
+// More keys at once than the buffer holds are a flood, not typing: taken
+// as pasted, so no screen waiting for commands sees them; a key typed
+// after the input has rested is typed again.
+TEST_F(TerminalConsoleTest, AFloodIsTakenAsPasted) {
+  Type(std::string(100, 'a') + "\x1b[<0;10;5M");
+  BiosKey key;
+  EXPECT_FALSE(keyboard_.Take(key));
+  EXPECT_FALSE(mouse_.HasEvents());
+  Later(50'000);
+  Type("b");
+  EXPECT_FALSE(keyboard_.Take(key)) << "still the flood";
+  {
+    const TextWanted wanted(keyboard_);
+    Later(50'000);
+    Type(std::string(20, 'c'));
+    std::string typed;
+    while (keyboard_.Take(key)) typed += static_cast<char>(key.ascii);
+    EXPECT_EQ(typed, std::string(20, 'c')) << "a text prompt takes it whole";
+  }
+  Later(200'000);
+  Type("d");
+  ASSERT_TRUE(keyboard_.Take(key));
+  EXPECT_EQ(key.ascii, 'd');
+}
+
 TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomDropsInputAndResizeRepaintsAll) {
   PutText(video_, 3, 3, 0x1F, "Calendar");
   Present();
