@@ -21,8 +21,8 @@ namespace {
 // Bytes taken from the terminal in one Pump at most, so that a flood of
 // input cannot keep the program from its screen.
 constexpr size_t kPumpReadLimit = 64 * 1024;
-// Input that comes within this long of a flood belongs to it.
-constexpr int64_t kFloodRestMicros = 100'000;
+// Input that comes within this long of a flood's last burst belongs to it.
+constexpr int64_t kFloodTailMicros = 100'000;
 
 bool SamePointer(const std::optional<CellPos>& a, const std::optional<CellPos>& b) {
   if (!a || !b) return !a && !b;
@@ -89,10 +89,11 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   }
 
   // More keys at once than the BIOS buffer holds are no typing but a flood,
-  // or a paste the terminal did not bracket; so is what follows until the
-  // input has rested. Its keys are taken as pasted, its clicks dropped.
-  const bool flood = typed > Keyboard::kCapacity || (got_bytes && flood_until_micros_ && now < *flood_until_micros_);
-  if (flood) flood_until_micros_ = now + kFloodRestMicros;
+  // or a paste the terminal did not bracket; so is its tail, what comes
+  // within kFloodTailMicros. Its keys are taken as pasted, its clicks dropped.
+  const bool burst = typed > Keyboard::kCapacity;
+  if (burst) flood_until_micros_ = now + kFloodTailMicros;
+  const bool flood = burst || (got_bytes && flood_until_micros_ && now < *flood_until_micros_);
   for (const InputEvent& event : events) {
     if (event.kind == InputKind::kMouse) {
       if (!flood) mouse.Push(event.mouse);

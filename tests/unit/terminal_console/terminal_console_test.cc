@@ -255,8 +255,8 @@ TEST_F(TerminalConsoleTest, SplitSequenceWaitsLongForItsEnd) {
 }
 
 // More keys at once than the buffer holds are a flood, not typing: taken
-// as pasted, so no screen waiting for commands sees them; a key typed
-// after the input has rested is typed again.
+// as pasted, so no screen waiting for commands sees them, and so is its
+// tail; a key typed later is typed again.
 TEST_F(TerminalConsoleTest, AFloodIsTakenAsPasted) {
   Type(std::string(100, 'a') + "\x1b[<0;10;5M");
   BiosKey key;
@@ -264,19 +264,17 @@ TEST_F(TerminalConsoleTest, AFloodIsTakenAsPasted) {
   EXPECT_FALSE(mouse_.HasEvents());
   Later(50'000);
   Type("b");
-  EXPECT_FALSE(keyboard_.Take(key)) << "still the flood";
-  {
-    const TextWanted wanted(keyboard_);
-    Later(50'000);
-    Type(std::string(20, 'c'));
-    std::string typed;
-    while (keyboard_.Take(key)) typed += static_cast<char>(key.ascii);
-    EXPECT_EQ(typed, std::string(20, 'c')) << "a text prompt takes it whole";
-  }
-  Later(200'000);
-  Type("d");
-  ASSERT_TRUE(keyboard_.Take(key));
-  EXPECT_EQ(key.ascii, 'd');
+  EXPECT_FALSE(keyboard_.Take(key)) << "the flood's tail";
+  Later(60'000);
+  Type("c");
+  ASSERT_TRUE(keyboard_.Take(key)) << "a small read does not make the flood last";
+  EXPECT_EQ(key.ascii, 'c');
+
+  const TextWanted wanted(keyboard_);
+  Type(std::string(20, 'd'));
+  std::string typed;
+  while (keyboard_.Take(key)) typed += static_cast<char>(key.ascii);
+  EXPECT_EQ(typed, std::string(20, 'd')) << "a text prompt takes it whole";
 }
 
 TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomDropsInputAndResizeRepaintsAll) {
