@@ -2,7 +2,7 @@
 # Installs the Debian packages a fresh machine lacks: `build` for building
 # and running the suite (and the pager and editor of the demo menu), `test`
 # for that and every test (tmux, clang for the fuzz targets, GoogleTest,
-# Google Benchmark, ansilove for the screenshots, man and groff for the
+# Google Benchmark, ansilove for the screenshots, man-db (with groff) for the
 # manual pages, dpkg-dev for the package), `screenshot` for
 # scripts/screenshot.sh. As root apt-get runs as it
 # is; otherwise through sudo when there is one, or it says what to run.
@@ -10,7 +10,7 @@ set -euo pipefail
 case "${1:-}" in
   build) packages=(cmake g++ make pkg-config libical-dev less vim-tiny) ;;
   test) packages=(cmake g++ make pkg-config libical-dev less vim-tiny tmux clang libclang-rt-14-dev libgtest-dev
-    libbenchmark-dev python3 ansilove man-db groff dpkg-dev file) ;;
+    libbenchmark-dev python3 ansilove man-db dpkg-dev file) ;;
   screenshot) packages=(ansilove) ;;
   *) echo "usage: $0 build|test|screenshot" >&2; exit 2 ;;
 esac
