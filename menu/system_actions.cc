@@ -3,6 +3,7 @@
 #include "menu/create_sub_menu.h"
 #include "menu/edit_commands.h"
 #include "menu/edit_display.h"
+#include "menu/scanner.h"
 #include "platform/command_interpreter.h"
 
 namespace qel {
@@ -18,5 +19,7 @@ void SystemActions::EditCommands(MenuRun& run, int entry) { qel::EditCommands(ru
 void SystemActions::CreateSubMenu(MenuRun& run) { qel::CreateSubMenu(run); }
 
 void SystemActions::EditDisplay(MenuRun& run) { qel::EditDisplay(run, kNoEntry); }
+
+void SystemActions::Scanner(MenuRun& run) { qel::Scanner(run); }
 
 }  // namespace qel

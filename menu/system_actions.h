@@ -1,6 +1,7 @@
 #pragma once
 // The menu shell's actions on the real system: the launcher started in its
-// place, commands run through the command interpreter, and the menu editor.
+// place, commands run through the command interpreter, the menu editor and
+// the scanner.
 
 #include "menu/menu_actions.h"
 #include "platform/dos.h"
@@ -16,9 +17,7 @@ class SystemActions final : public MenuActions {
   void EditCommands(MenuRun& run, int entry) override;
   void CreateSubMenu(MenuRun& run) override;
   void EditDisplay(MenuRun& run) override;
-  // Until the scanner is built, Tab comes back to the key loop as a key
-  // without a meaning does.
-  void Scanner(MenuRun&) override {}
+  void Scanner(MenuRun& run) override;
 
  private:
   Dos& dos_;

@@ -18,6 +18,7 @@ class Video;
 // Error numbers as the programs' run-time reported them.
 enum DosError : int {
   kDosOk = 0,
+  kDosDeviceTimeout = 24,
   kDosBadFileName = 52,
   kDosFileNotFound = 53,
   kDosDeviceIoError = 57,

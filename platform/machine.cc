@@ -39,13 +39,18 @@ std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
   std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(std::getenv("QEL_SOUND"));
   Dos dos(std::getenv("QEL_DRIVES"));
   if (!dos.setting_problem().empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), dos.setting_problem().c_str());
+  std::string serial_problem;
+  SerialSettings serial = SerialSettingsFrom(std::getenv("QEL_COM2"), std::getenv("QEL_COM2_SPEED"), serial_problem);
+  if (!serial_problem.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), serial_problem.c_str());
   std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
   if (console == nullptr) {
     std::fprintf(stderr, "%s: cannot set up the terminal: %s\n", name.c_str(), std::strerror(errno));
     return nullptr;
   }
-  return std::make_unique<Machine>(std::move(clock), std::move(sink), std::move(dos), std::move(console),
-                                   AdapterForThisTerminal());
+  auto machine = std::make_unique<Machine>(std::move(clock), std::move(sink), std::move(dos), std::move(console),
+                                           AdapterForThisTerminal());
+  machine->pc.serial.set_settings(std::move(serial));
+  return machine;
 }
 
 }  // namespace qel

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/serial.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 
@@ -31,6 +32,7 @@ class Pc {
   Video video;
   Keyboard keyboard;
   Mouse mouse;
+  Serial serial;  // COM2, at its default settings until the machine sets them
 
   // int 16h without waiting; a second miss in the same tick presents the
   // screen and rests until the next tick or a key.
