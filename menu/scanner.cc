@@ -91,9 +91,9 @@ void DrawList(MenuRun& run, ScannerState& s) {
   }
 }
 
-// The help window's bottom row: above the scanner's window, but never with
-// its top above row 1.
-int16_t HelpBottom(const ScannerState& s) { return static_cast<int16_t>(std::max(s.R - 7, 5)); }
+// The help window's bottom row: above the scanner's window, moved down as
+// far as its whole frame needs to stay on the screen.
+int16_t HelpBottom(const ScannerState& s) { return static_cast<int16_t>(std::max(s.R - 7, 6)); }
 
 void DrawHelp(MenuRun& run, const ScannerState& s, bool explode) {
   std::string box(BoxDouble);

@@ -141,12 +141,13 @@ int Serial::Close() {
     int queued = 0;
     while (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
       if (MillisLeft(deadline) == 0) {
+        // What is still held is dropped, so that the close waits for nothing.
+        tcflush(fd_, TCOFLUSH);
         result = kDosDeviceTimeout;
         break;
       }
       poll(nullptr, 0, kDrainStepMs);
     }
-    tcflush(fd_, TCOFLUSH);
   }
   if (close(fd_) != 0 && result == kDosOk) result = kDosDeviceIoError;
   fd_ = -1;

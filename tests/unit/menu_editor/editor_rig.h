@@ -1,5 +1,5 @@
 #pragma once
-// The menu shell with its real editor on the scripted console: every frame
+// The menu shell with its real editor and scanner on the scripted console: every frame
 // the program presents is kept, so that a test can look at a question or a
 // prompt that is gone by the end; the launcher is recorded, not started.
 
@@ -14,6 +14,7 @@
 #include "menu/edit_display.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_run.h"
+#include "menu/scanner.h"
 #include "menu/start_up.h"
 #include "platform/scripted_console.h"
 #include "tests/support/recording_sink.h"
@@ -55,7 +56,7 @@ class EditorActions final : public MenuActions {
   void EditCommands(MenuRun& run, int entry) override { qel::EditCommands(run, entry); }
   void CreateSubMenu(MenuRun& run) override { qel::CreateSubMenu(run); }
   void EditDisplay(MenuRun& run) override { qel::EditDisplay(run, kNoEntry); }
-  void Scanner(MenuRun&) override {}
+  void Scanner(MenuRun& run) override { qel::Scanner(run); }
 
   std::vector<std::string> hand_offs;  // the commands the launcher was given
 };
@@ -101,6 +102,7 @@ struct EditorRig {
     testing_support::WriteHostFile(Host(name), bytes);
   }
   std::string Get(const std::string& name) const { return testing_support::ReadHostFile(Host(name)); }
+  bool Has(const std::string& name) const { return std::filesystem::exists(Host(name)); }
 
   // The main menu: the given entries on the given display (the ten-line
   // menu unless told).
