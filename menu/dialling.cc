@@ -5,7 +5,6 @@
 #include "screenlib/color_tables.h"
 #include "screenlib/prompts.h"
 #include "screenlib/screen_values.h"
-#include "screenlib/text_cursor.h"
 
 namespace qel {
 namespace {
@@ -41,11 +40,8 @@ bool DialLine(MenuRun& run, int16_t prompt_row, std::string_view line) {
   }
   std::string prompt = "Press any <KEY> to cancel call or talk on telephone.";
   SelectionPrompt(run.pc, run.screen, 80, prompt_row, prompt, kColorError);
-  SelectColor(run.pc, run.screen, kColorMenu);
-  HideCursorAt(run.pc, prompt_row, 1);
-  run.pc.video.Write(kWindowSide);
-  HideCursorAt(run.pc, prompt_row, 80);
-  run.pc.video.Write(kWindowSide);
+  WriteHiddenAt(run.pc, run.screen, prompt_row, 1, kColorMenu, kWindowSide);
+  WriteHiddenAt(run.pc, run.screen, prompt_row, 80, kColorMenu, kWindowSide);
   WaitForKeyboard(run.pc);
   const int hang_up = port.Write(std::string(kHangUp) + kLineEnd);
   return port.Close() == kDosOk && hang_up == kDosOk;

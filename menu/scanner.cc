@@ -18,7 +18,6 @@
 #include "screenlib/key_input.h"
 #include "screenlib/line_editor.h"
 #include "screenlib/mmouse.h"
-#include "screenlib/text_cursor.h"
 #include "screenlib/timing.h"
 
 namespace qel {
@@ -65,9 +64,7 @@ enum class Outcome { kGoOn, kLeave, kModemError };
 std::string& Line(ScannerState& s, int position) { return s.list.lines[static_cast<size_t>(position)]; }
 
 void WriteAt(MenuRun& run, int row, int column, double color_entry, std::string_view text) {
-  SelectColor(run.pc, run.screen, color_entry);
-  HideCursorAt(run.pc, row, column);
-  run.pc.video.Write(text);
+  WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
 void DrawWindow(MenuRun& run, const ScannerState& s) {

@@ -1,6 +1,7 @@
 #include "screenlib/color_select.h"
 
 #include "screenlib/rounding.h"
+#include "screenlib/text_cursor.h"
 
 namespace qel {
 
@@ -14,6 +15,12 @@ void SelectColor(Pc& pc, const ScreenState& state, double entry) {
   constexpr double kLast = kColorEntryCount - 1;
   const double index = entry > kLast ? kLast : (entry >= 0 ? entry : 0);  // NaN gives 0
   pc.video.SetAttribute(ColorAttribute(state.ColorTable[RoundHalfEven(index)]));
+}
+
+void WriteHiddenAt(Pc& pc, const ScreenState& state, int row, int column, double entry, std::string_view text) {
+  SelectColor(pc, state, entry);
+  HideCursorAt(pc, row, column);
+  pc.video.Write(text);
 }
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 // Selecting a colour entry of the shared ColorTable before a screen write.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/pc.h"
 #include "screenlib/screen_values.h"
@@ -16,5 +17,9 @@ uint8_t ColorAttribute(const ColorEntry& entry);
 // entry is passed as a real and rounded; one outside 0-10 is taken as the
 // nearest of them.
 void SelectColor(Pc& pc, const ScreenState& state, double entry);
+
+// The entry selected, the cursor hidden at (row, column) and the text
+// written there: the one write most screens are drawn with.
+void WriteHiddenAt(Pc& pc, const ScreenState& state, int row, int column, double entry, std::string_view text);
 
 }  // namespace qel
