@@ -22,7 +22,9 @@ d=$(make_case scan)
 put_menu "$d"
 printf '%s\n' "NAME          TELEPHONE" "----" "Adams 555-1234" "Baker 555-9876" \
   "Somebody with a long name 555-4321" "Carter 555-0000" "<END>" | crlf >"$d/MENU/QELMENU.SCN"
-run_menu "$d" QEL_COM2="$port"
+# The system clock: on the virtual one the waits between keys would run
+# past the idle blanker's five minutes.
+run_menu "$d" QEL_COM2="$port" QEL_CLOCK=
 wait_shows scan "Press the <KEY>" || fail "qelmenu did not show its menu"
 
 tm send-keys -t scan Tab
@@ -52,6 +54,7 @@ check "digits after column 25 are not dialled" \
 
 tm send-keys -t scan Home Tab
 wait_for 10 row_has scan 6 "Press <F1> for help,  <Esc> to cancel," || fail "Tab did not start the edit"
+wait_for 10 row_has scan 10 "░" || fail "the field was not drawn"
 tm send-keys -t scan End
 tm send-keys -t scan -l " (dentist)"
 tm send-keys -t scan Enter
