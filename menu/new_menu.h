@@ -10,9 +10,9 @@ namespace qel {
 
 // The starter menu and the sub-menu templates.
 inline constexpr const char* kMenuFiles[] = {"QELMENU.SEL", "QELMENU.DAT", "QELMENU_.SEL", "QELMENU_.DAT"};
-// Written beside them when missing: the user guide, the command help and
-// the starter schedule.
-inline constexpr const char* kCompanionFiles[] = {"QELMENU.DOC", "QELBASE.HLP", "QELCLDR.SKD"};
+// Written beside them when missing: the user guide, the command help, the
+// starter schedule and the sample scanner card file.
+inline constexpr const char* kCompanionFiles[] = {"QELMENU.DOC", "QELBASE.HLP", "QELCLDR.SKD", "QELMENU.SCN"};
 
 // The installed files: share/qel beside the bin/ directory of the running
 // program (the build tree has its copy there too).

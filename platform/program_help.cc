@@ -20,6 +20,9 @@ constexpr std::string_view kSettings =
     "  QEL_CLOCK   YYYY-MM-DDTHH:MM:SS: a virtual clock starting there that moves only\n"
     "              while a program waits, for tests (default: the system clock)\n"
     "  QEL_VIDEO   EGA, CGA or MONO: the video adapter (default: chosen from the terminal)\n"
+    "  QEL_COM2    the host device of the serial port COM2, where the scanner's modem\n"
+    "              is (default /dev/ttyS1); raw, 8N1, no flow control\n"
+    "  QEL_COM2_SPEED  the speed of COM2 in bits per second (default 2400)\n"
     "  QEL_SCREENSHOTS  a directory: on SIGUSR1 the shown screen is saved there as\n"
     "              PROGRAM-NNN.BIN (4000 bytes of character and attribute) and\n"
     "              PROGRAM-NNN.PAL (the 16 palette registers)\n";

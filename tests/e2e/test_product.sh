@@ -28,7 +28,7 @@ check "qelmenu with an unknown option shows its usage and fails" \
 # but for the path definition of the select files, which names C:\MINE.
 data_matches() {
   local dir=$1 name
-  for name in QELMENU.DAT QELMENU_.DAT QELMENU.DOC QELBASE.HLP QELCLDR.SKD; do
+  for name in QELMENU.DAT QELMENU_.DAT QELMENU.DOC QELBASE.HLP QELCLDR.SKD QELMENU.SCN; do
     cmp -s "$SOURCE/data/$name" "$dir/$name" || return 1
   done
   for name in QELMENU.SEL QELMENU_.SEL; do
@@ -62,7 +62,8 @@ if cpack -G DEB -B "$TMP/pkg" --config "$BUILD/CPackConfig.cmake" >"$TMP/cpack.l
   dpkg-deb -c "$deb" | awk '{print $6}' >"$TMP/contents"
   for file in "${PROGRAMS[@]/#/./usr/bin/}" ./usr/share/qel/QELMENU.SEL ./usr/share/qel/QELMENU.DAT \
     ./usr/share/qel/QELMENU_.SEL ./usr/share/qel/QELMENU_.DAT ./usr/share/qel/QELMENU.DOC \
-    ./usr/share/qel/QELBASE.HLP ./usr/share/qel/QELCLDR.SKD ./usr/share/man/man1/qelmenu.1 \
+    ./usr/share/qel/QELBASE.HLP ./usr/share/qel/QELCLDR.SKD ./usr/share/qel/QELMENU.SCN \
+    ./usr/share/man/man1/qelmenu.1 \
     ./usr/share/man/man1/qelbase.1 ./usr/share/man/man1/qelcldr.1 ./usr/share/man/man1/qelkeys.1; do
     check "the package holds $file" grep -qx -- "$file" "$TMP/contents"
   done
