@@ -263,7 +263,11 @@ void Scanner(MenuRun& run) {
   ScannerState s;
   s.R = std::clamp(run.shell.DisplayCount, kLowestR, kHighestR);
   std::string bytes;
-  if (ReadMenuFile(run.pc.dos, run.shell, ScanFilePath(run.shell), bytes) != kDosOk ||
+  // Read whole: a line keeps all its bytes, and what the list does not hold
+  // is written back at the save.
+  const int err = run.pc.dos.ReadWhole(ScanFilePath(run.shell), bytes);
+  run.shell.ErrorCode = static_cast<int16_t>(err);
+  if (err != kDosOk ||
       !ReadScanList(std::move(bytes), s.list)) {
     run.shell.PendingMessage = " <  SCAN FILE '" + ScanFilePath(run.shell) + "' CORRUPT OR MISSING! > ";
     return;
