@@ -1,7 +1,8 @@
 // qelkeys: what the virtual PC makes of this terminal. It shows the 256
 // glyphs of the text screen in the 16 colours and the effect of the palette
 // registers, and for each key or click what a program polling the PC sees.
-// Esc twice or F10 ends it.
+// Esc twice or F10 ends it. With --log FILE each key and click is also
+// appended to FILE as one line, for a test to read what the program saw.
 
 #include <cstdio>
 #include <deque>
@@ -19,6 +20,7 @@ constexpr ProgramHelp kKeysHelp = {
     "qelkeys",
     "qelkeys    shows the glyphs and colours of the virtual PC on this terminal, and the\n"
     "                  code of every key and click; Esc twice or F10 ends it\n"
+    "       qelkeys --log FILE   the same, each key and click also appended to FILE as a line\n"
     "       qelkeys --help | --version"};
 
 namespace {
@@ -94,9 +96,17 @@ void PutLine(Video& video, int row, int col, uint8_t attribute, const std::strin
 // Colour 0 is shown on grey, where a black glyph can be seen.
 uint8_t GlyphColour(int colour) { return static_cast<uint8_t>(colour == 0 ? 0x70 : colour); }
 
+// The text of a key as a line of the log: printable ASCII as it is, other
+// bytes as \xNN.
+std::string LogText(char text) {
+  const auto byte = static_cast<unsigned char>(text);
+  if (byte >= 0x20 && byte < 0x7F && byte != '\\') return std::string(1, text);
+  return Format("\\x%02X", byte);
+}
+
 class KeysScreen {
  public:
-  explicit KeysScreen(Pc& pc) : pc_(pc) {}
+  KeysScreen(Pc& pc, std::FILE* log_file) : pc_(pc), log_file_(log_file) {}
 
   void DrawAll(int mouse_buttons);
   void ShowKey(const BiosKey& key, const PolledKey& polled);
@@ -110,7 +120,10 @@ class KeysScreen {
   void DrawPaletteState();
   void Log(const std::string& line);
 
+  void LogLine(const std::string& line);
+
   Pc& pc_;
+  std::FILE* log_file_;  // nullptr without --log
   std::deque<std::string> log_;  // newest first, at most kLogRows
   int events_ = 0;
   bool palette_changed_ = false;
@@ -197,13 +210,24 @@ void KeysScreen::Log(const std::string& line) {
   }
 }
 
+void KeysScreen::LogLine(const std::string& line) {
+  if (log_file_ == nullptr) return;
+  std::fputs((line + "\n").c_str(), log_file_);
+  std::fflush(log_file_);
+}
+
 void KeysScreen::ShowKey(const BiosKey& key, const PolledKey& polled) {
+  LogLine(Format("key code %d ascii %d scan %d shift %s text ", polled.code, key.ascii, key.scan,
+                 Binary(pc_.keyboard.shift_flags()).c_str()) +
+          LogText(polled.text));
   Log(Format("code %3d ascii %3d scan %3d upper %3d digit %d shift %s text ", polled.code, key.ascii, key.scan,
              polled.upper, polled.digit, Binary(pc_.keyboard.shift_flags()).c_str()) +
       polled.text);
 }
 
 void KeysScreen::ShowClick(const MouseStatus& at, uint16_t buttons) {
+  LogLine(Format("click buttons %s row %d col %d", Binary(static_cast<uint8_t>(buttons)).substr(5).c_str(),
+                 at.y / 8 + 1, at.x / 8 + 1));
   Log(Format("click buttons %s row %2d col %2d x %3d y %3d", Binary(static_cast<uint8_t>(buttons)).substr(5).c_str(),
              at.y / 8 + 1, at.x / 8 + 1, at.x, at.y));
 }
@@ -214,8 +238,8 @@ void KeysScreen::ShowMouse(const MouseStatus& status) {
                  status.y, Binary(static_cast<uint8_t>(status.buttons)).substr(5).c_str()));
 }
 
-int RunKeys(Pc& pc) {
-  KeysScreen screen(pc);
+int RunKeys(Pc& pc, std::FILE* log_file) {
+  KeysScreen screen(pc, log_file);
   const int mouse_buttons = pc.mouse.Reset();
   pc.mouse.Show();
   screen.DrawAll(mouse_buttons);
@@ -253,7 +277,20 @@ int RunKeys(Pc& pc) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const std::optional<int> status = qel::AnswerHelpOrVersion(qel::kKeysHelp, args)) return *status;
+  std::FILE* log_file = nullptr;
+  if (args.size() == 2 && args[0] == "--log") {
+    log_file = std::fopen(args[1].c_str(), "a");
+    if (log_file == nullptr) {
+      std::perror(("qelkeys: " + args[1]).c_str());
+      return 1;
+    }
+  } else if (!args.empty()) {
+    std::fputs("usage: qelkeys [--log FILE] | --help | --version\n", stderr);
+    return 2;
+  }
   std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelkeys");
   if (machine == nullptr) return qel::kNoMachineExitCode;
-  return qel::RunKeys(machine->pc);
+  const int status = qel::RunKeys(machine->pc, log_file);
+  if (log_file != nullptr) std::fclose(log_file);
+  return status;
 }

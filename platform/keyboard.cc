@@ -102,6 +102,7 @@ constexpr KeyRow kUsLayout[] = {
     {0x49, X(0x49), X(0x49), X(0x84), X(0x99)},  // Page Up
     {0x4A, C('-'), C('-'), X(0x8E), X(0x4A)},    // keypad -
     {0x4B, X(0x4B), X(0x4B), X(0x73), X(0x9B)},  // Left
+    {0x4C, X(0x4C), C('5'), X(0x8F), kNo},       // keypad 5, NumLock off
     {0x4D, X(0x4D), X(0x4D), X(0x74), X(0x9D)},  // Right
     {0x4E, C('+'), C('+'), X(0x90), X(0x4E)},    // keypad +
     {0x4F, X(0x4F), X(0x4F), X(0x75), X(0x9F)},  // End
@@ -112,7 +113,7 @@ constexpr KeyRow kUsLayout[] = {
     {0x57, X(0x85), X(0x87), X(0x89), X(0x8B)},  // F11
     {0x58, X(0x86), X(0x88), X(0x8A), X(0x8C)},  // F12
 };
-static_assert(std::size(kUsLayout) == 77, "one row per key of the US keyboard");
+static_assert(std::size(kUsLayout) == 78, "one row per key of the US keyboard");
 
 constexpr size_t kScanLimit = 0x59;  // above F12's scan code
 
@@ -159,6 +160,17 @@ std::optional<BiosKey> BiosKeyForStroke(const KeyStroke& stroke) {
                                                            : row.normal;
   if (pair.ascii < 0) return std::nullopt;
   return BiosKey{static_cast<uint8_t>(pair.ascii), pair.scan != 0 ? pair.scan : row.scan, mods};
+}
+
+BiosKey BiosKeyForGreyKey(GreyKey grey, uint8_t modifiers) {
+  // The enhanced keyboard's keypad Enter and keypad /, marked by scan E0h.
+  constexpr uint8_t kGrey = 0xE0;
+  const bool enter = grey == GreyKey::kPadEnter;
+  if (modifiers & kShiftAlt) return BiosKey{0, static_cast<uint8_t>(enter ? 0xA6 : 0xA4), modifiers};
+  if (modifiers & kShiftCtrl) {
+    return enter ? BiosKey{0x0A, kGrey, modifiers} : BiosKey{0, 0x95, modifiers};
+  }
+  return BiosKey{static_cast<uint8_t>(enter ? 0x0D : '/'), kGrey, modifiers};
 }
 
 std::optional<KeyStroke> StrokeForAscii(uint8_t ascii) {

@@ -65,6 +65,11 @@ struct KeyStroke {
 // (Ctrl-1, Ctrl-;, a scan code the keyboard lacks).
 std::optional<BiosKey> BiosKeyForStroke(const KeyStroke& stroke);
 
+// The keys the enhanced keyboard added beside the keypad's: its Enter and
+// its /, whose pairs carry scan code E0h (Alt-, Ctrl-/ their own codes).
+enum class GreyKey { kPadEnter, kPadSlash };
+BiosKey BiosKeyForGreyKey(GreyKey grey, uint8_t modifiers);
+
 // The stroke that types an ASCII code on the US layout: a printable
 // character with Shift where the layout needs it, a control code as its key
 // with Ctrl (08h Backspace, 09h Tab, 0Dh Enter and 1Bh Esc as those keys).

@@ -71,11 +71,14 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   const auto drain = [&] {
     InputEvent event;
     while (decoder_.Next(event)) {
+      if (event.kind == InputKind::kReply) {
+        TakeReply(event.reply);
+        continue;
+      }
       // While the room request hides the screen, nothing may act unseen.
       if (room_asked_) continue;
       if (event.kind == InputKind::kKey) ++typed;
-      // Replies answer no query of ours: nothing to do with them.
-      if (event.kind != InputKind::kReply) events.push_back(std::move(event));
+      events.push_back(std::move(event));
     }
   };
   drain();
@@ -103,6 +106,14 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
       keyboard.Push(event.key);
     }
   }
+}
+
+// The answer to the keys' question: kitty's flags come before the device
+// attributes only from a terminal with kitty's protocol.
+void TerminalConsole::TakeReply(const std::string& reply) {
+  const ReplyKind kind = KindOfReply(reply);
+  if (kind == ReplyKind::kKittyFlags) session_->UseKeyProtocol(KeyProtocol::kKitty);
+  if (kind == ReplyKind::kDeviceAttributes) session_->UseKeyProtocol(KeyProtocol::kModifyOtherKeys);
 }
 
 void TerminalConsole::Present(const Video& video, const Mouse& mouse) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -73,6 +74,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   // Resizes and resumes: the size looked at again, everything repainted.
   // SIGUSR1: the screen last presented saved (see screenshot.h).
   void TakeSignals();
+  void TakeReply(const std::string& reply);
   void CheckSize();
   void SendHeldIfDue();
   void Send();

@@ -95,11 +95,11 @@ constexpr PadKey kKittyPad[] = {
     {'8', kScanUp},        // KP_8
     {'9', kScanPageUp},    // KP_9
     {'.', kScanDelete},    // KP_DECIMAL
-    {'/', 0},              // KP_DIVIDE, the grey / of the PC
+    {0, 0},                // KP_DIVIDE, the grey / of the PC: below
     {0, kScanPadStar},     // KP_MULTIPLY
     {0, kScanPadMinus},    // KP_SUBTRACT
     {0, kScanPadPlus},     // KP_ADD
-    {0, kScanEnter},       // KP_ENTER
+    {0, 0},                // KP_ENTER, the grey Enter of the PC: below
     {'=', 0},              // KP_EQUAL
     {',', 0},              // KP_SEPARATOR
     {0, kScanLeft},        // KP_LEFT
@@ -112,8 +112,10 @@ constexpr PadKey kKittyPad[] = {
     {0, kScanEnd},         // KP_END
     {0, kScanInsert},      // KP_INSERT
     {0, kScanDelete},      // KP_DELETE
-    {0, 0},                // KP_BEGIN: the 5 without NumLock gives nothing
+    {0, kScanPad5},        // KP_BEGIN: the 5 without NumLock
 };
+constexpr char32_t kKittyPadDivide = kKittyPadFirst + 11;
+constexpr char32_t kKittyPadEnter = kKittyPadFirst + 15;
 static_assert(std::size(kKittyPad) == 29, "KP_0 to KP_BEGIN");
 
 // Kitty's own codes for keys without a character lie in this block.
@@ -148,6 +150,8 @@ std::optional<BiosKey> KeyForCode(int code, uint8_t modifiers) {
     return BiosKeyForStroke(*stroke);
   }
   const char32_t point = static_cast<char32_t>(code);
+  if (point == kKittyPadDivide) return BiosKeyForGreyKey(GreyKey::kPadSlash, modifiers);
+  if (point == kKittyPadEnter) return BiosKeyForGreyKey(GreyKey::kPadEnter, modifiers);
   if (point >= kKittyPadFirst && point < kKittyPadFirst + std::size(kKittyPad)) {
     const PadKey& pad = kKittyPad[point - kKittyPadFirst];
     if (pad.ascii == 0) return BiosKeyForStroke({pad.scan, modifiers});
@@ -196,6 +200,13 @@ struct CsiParams {
 constexpr int kKittyRelease = 3;  // event type of a key let go
 
 }  // namespace
+
+ReplyKind KindOfReply(std::string_view reply) {
+  if (reply.size() < 4 || reply.substr(0, 3) != "\x1b[?") return ReplyKind::kOther;
+  if (reply.back() == 'u') return ReplyKind::kKittyFlags;
+  if (reply.back() == 'c') return ReplyKind::kDeviceAttributes;
+  return ReplyKind::kOther;
+}
 
 void ByteSource::Append(std::string_view bytes) {
   bytes_.erase(0, start_);
@@ -409,7 +420,16 @@ TerminalInputDecoder::Step TerminalInputDecoder::DecodeCsi(InputEvent& event) {
       if (number >= static_cast<int>(kTildeKeys.size()) || kTildeKeys[number] == 0) return Step::kNone;
       return EmitKey(BiosKeyForStroke({kTildeKeys[number], modifiers}), event);
     }
-    case 'u': return EmitKey(KeyForCode(params.value[0], modifiers), event);
+    case 'u': {
+      // With kitty's flag 16 the third field is the text the key types, as
+      // the user's layout makes it: taken when no Ctrl or Alt is held and
+      // the key is no key of kitty's own (the keypad's).
+      const int code = params.value[0];
+      const int text = params.value[2];
+      const bool own = static_cast<char32_t>(code) >= kKittyKeysFirst;
+      if (text != 0 && !own && !(modifiers & (kShiftCtrl | kShiftAlt))) return EmitKey(KeyForCode(text, 0), event);
+      return EmitKey(KeyForCode(code, modifiers), event);
+    }
     case 'Z': return EmitKey(BiosKeyForStroke({kScanTab, static_cast<uint8_t>(modifiers | kShiftLeft)}), event);
     case 'R':
       if (reports_awaited_ > 0 && params.any) {

@@ -18,9 +18,15 @@
 namespace qel {
 
 // What a console writes to turn the input protocols on, and off again in
-// the reverse order on every way out. Kitty flag 1 (disambiguate) leaves
-// plain text as text and only reports keys that text cannot tell apart.
-inline constexpr std::string_view kKittyKeysPush = "\x1b[>1u";
+// the reverse order on every way out. The keys' protocol is asked for
+// first: kitty's flags (CSI ? u), then the primary device attributes
+// (CSI c), which every terminal answers, so that the second answer without
+// the first says the terminal lacks kitty's protocol and gets xterm's
+// modifyOtherKeys instead. Kitty flags 1 (disambiguate), 8 (every key as an
+// escape code, so that keypad keys are told from the main keys) and 16
+// (with the text the key types).
+inline constexpr std::string_view kKeyProtocolQuery = "\x1b[?u\x1b[c";
+inline constexpr std::string_view kKittyKeysPush = "\x1b[>25u";
 inline constexpr std::string_view kKittyKeysPop = "\x1b[<u";
 inline constexpr std::string_view kModifyOtherKeysOn = "\x1b[>4;2m";
 inline constexpr std::string_view kModifyOtherKeysOff = "\x1b[>4;0m";
@@ -50,6 +56,11 @@ struct InputEvent {
   MouseEvent mouse;   // kMouse
   std::string reply;  // kReply: the sequence as it came (cursor report, DA, ...)
 };
+
+// What a reply answers: kitty's flags (CSI ? flags u), the primary device
+// attributes (CSI ? ... c), or anything else.
+enum class ReplyKind { kOther, kKittyFlags, kDeviceAttributes };
+ReplyKind KindOfReply(std::string_view reply);
 
 // The bytes read from the terminal and not yet decoded. A decoder takes
 // bytes with Get and gives lookahead back with Unget; Commit drops what a

@@ -300,10 +300,11 @@ termios QuietOf(const termios& cooked) {
 
 }  // namespace
 
-std::string SessionEnterBytes() {
+std::string SessionEnterBytes(KeyProtocol keys) {
   std::string bytes(kAlternateScreenOn);
-  bytes += kKittyKeysPush;
-  bytes += kModifyOtherKeysOn;
+  if (keys == KeyProtocol::kAsking) bytes += kKeyProtocolQuery;
+  if (keys == KeyProtocol::kKitty) bytes += kKittyKeysPush;
+  if (keys == KeyProtocol::kModifyOtherKeys) bytes += kModifyOtherKeysOn;
   bytes += kMouseReportsOn;
   bytes += kBracketedPasteOn;
   return bytes;
@@ -311,11 +312,11 @@ std::string SessionEnterBytes() {
 
 // The kitty key stack is the alternate screen's own: it is popped before
 // the screen is left.
-std::string SessionLeaveBytes() {
+std::string SessionLeaveBytes(KeyProtocol keys) {
   std::string bytes(kBracketedPasteOff);
   bytes += kMouseReportsOff;
-  bytes += kModifyOtherKeysOff;
-  bytes += kKittyKeysPop;
+  if (keys == KeyProtocol::kModifyOtherKeys) bytes += kModifyOtherKeysOff;
+  if (keys == KeyProtocol::kKitty) bytes += kKittyKeysPop;
   bytes += kColoursReset;
   bytes += kCursorShapeDefault;
   bytes += kCursorShow;
@@ -349,6 +350,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(int in_fd, int out_fd, Se
   static_cast<void>(at_exit_registered);
 
   std::unique_ptr<TerminalSession> session(new TerminalSession(in_fd, out_fd, pipe_fds[0]));
+  session->screen_ = screen;
   {
     // Installed with the signals held back, so none finds half a session.
     sigset_t all;
@@ -442,6 +444,22 @@ void TerminalSession::EndBySignal(int signal_number) {
   sigprocmask(SIG_BLOCK, &held, nullptr);
   LeaveNow();
   EndByDefault(signal_number);
+}
+
+void TerminalSession::UseKeyProtocol(KeyProtocol keys) {
+  if (!screen_ || key_protocol_ != KeyProtocol::kAsking || keys == KeyProtocol::kAsking) return;
+  key_protocol_ = keys;
+  const SignalsHeldBack held_back;
+  const std::string enter = SessionEnterBytes(keys);
+  const std::string leave = SessionLeaveBytes(keys);
+  if (!StoreBytes(enter, g_session.enter, g_session.enter_size) ||
+      !StoreBytes(leave, g_session.leave, g_session.leave_size)) {
+    std::abort();  // the byte strings are constants that fit
+  }
+  if (g_held) {
+    const std::string_view on = keys == KeyProtocol::kKitty ? kKittyKeysPush : kModifyOtherKeysOn;
+    WriteSafely(g_session.out_fd, on.data(), on.size());
+  }
 }
 
 void TerminalSession::Size(int& columns, int& rows) const {

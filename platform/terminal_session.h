@@ -18,12 +18,16 @@ namespace qel {
 // itself before the session ends it as the signal would have.
 inline constexpr unsigned kEndGraceSeconds = 3;
 
+// How the terminal is asked to report keys: not known yet (it is asked),
+// kitty's protocol, or xterm's modifyOtherKeys.
+enum class KeyProtocol { kAsking, kKitty, kModifyOtherKeys };
+
 // The bytes that enter the session's screen and turn the input protocols on
-// (kitty keys, modifyOtherKeys, mouse reports, bracketed paste), and those
-// that undo it all in the reverse order, with the colours reset and the
-// cursor shown in the terminal's own shape.
-std::string SessionEnterBytes();
-std::string SessionLeaveBytes();
+// (the keys' protocol or the question which, mouse reports, bracketed
+// paste), and those that undo it all in the reverse order, with the colours
+// reset and the cursor shown in the terminal's own shape.
+std::string SessionEnterBytes(KeyProtocol keys = KeyProtocol::kAsking);
+std::string SessionLeaveBytes(KeyProtocol keys = KeyProtocol::kAsking);
 
 // What the session's signal handlers saw since the last TakeSignals.
 struct SessionSignals {
@@ -62,6 +66,12 @@ class TerminalSession {
   int signal_fd() const { return signal_fd_; }
   SessionSignals TakeSignals();
 
+  // The terminal's answer: the keys' protocol turned on now and at every
+  // later entry, and off on every way out. Once only; later calls change
+  // nothing. A quiet session has none.
+  void UseKeyProtocol(KeyProtocol keys);
+  KeyProtocol key_protocol() const { return key_protocol_; }
+
   // Columns and rows of the terminal; 0 and 0 when it does not say.
   void Size(int& columns, int& rows) const;
 
@@ -89,6 +99,8 @@ class TerminalSession {
   int out_fd_;
   int signal_fd_;
   bool released_ = false;
+  bool screen_ = true;
+  KeyProtocol key_protocol_ = KeyProtocol::kAsking;
 };
 
 }  // namespace qel

@@ -142,11 +142,26 @@ TEST(UsLayout, EveryPrintableCharacterHasItsKey) {
   }
 }
 
+// Keypad 5 without NumLock, and the grey keys beside the keypad, as the
+// enhanced keyboard's BIOS gives them.
+TEST(UsLayout, KeypadFiveAndTheGreyKeys) {
+  EXPECT_EQ(BiosKeyForStroke({0x4C, 0}), (BiosKey{0, 0x4C, 0}));
+  EXPECT_EQ(BiosKeyForStroke({0x4C, kShiftLeft}), (BiosKey{'5', 0x4C, kShiftLeft}));
+  EXPECT_EQ(BiosKeyForStroke({0x4C, kShiftCtrl}), (BiosKey{0, 0x8F, kShiftCtrl}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadEnter, 0), (BiosKey{0x0D, 0xE0, 0}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadEnter, kShiftLeft), (BiosKey{0x0D, 0xE0, kShiftLeft}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadEnter, kShiftCtrl), (BiosKey{0x0A, 0xE0, kShiftCtrl}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadEnter, kShiftAlt), (BiosKey{0, 0xA6, kShiftAlt}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadSlash, 0), (BiosKey{'/', 0xE0, 0}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadSlash, kShiftCtrl), (BiosKey{0, 0x95, kShiftCtrl}));
+  EXPECT_EQ(BiosKeyForGreyKey(GreyKey::kPadSlash, kShiftAlt), (BiosKey{0, 0xA4, kShiftAlt}));
+}
+
 TEST(UsLayout, StrokesTheBiosIgnores) {
   EXPECT_FALSE(BiosKeyForStroke({0x02, kShiftCtrl}));  // Ctrl-1
   EXPECT_FALSE(BiosKeyForStroke({0x27, kShiftCtrl}));  // Ctrl-;
   EXPECT_FALSE(BiosKeyForStroke({0x00, 0}));
-  EXPECT_FALSE(BiosKeyForStroke({0x4C, 0}));           // keypad 5
+  EXPECT_FALSE(BiosKeyForStroke({0x4C, kShiftAlt}));   // Alt with keypad 5 (Alt-digits compose)
   EXPECT_FALSE(BiosKeyForStroke({0xFF, 0}));
   EXPECT_FALSE(StrokeForAscii(0x80));
 }

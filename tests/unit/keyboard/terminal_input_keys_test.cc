@@ -194,14 +194,37 @@ const Case kCases[] = {
     {"\033[57399u", {Key('0', 0x52)}},      // keypad 0
     {"\033[57406u", {Key('7', 0x47)}},      // keypad 7
     {"\033[57409u", {Key('.', 0x53)}},      // keypad decimal point
-    {"\033[57410u", {Key('/', 0x35)}},      // keypad /
+    {"\033[57410u", {Key('/', 0xE0)}},      // keypad /, the PC's grey /
     {"\033[57411u", {Key('*', 0x37)}},      // keypad *
     {"\033[57412u", {Key('-', 0x4A)}},      // keypad -
     {"\033[57413u", {Key('+', 0x4E)}},      // keypad +
-    {"\033[57414u", {Key(13, 0x1C)}},       // keypad Enter
+    {"\033[57414u", {Key(13, 0xE0)}},       // keypad Enter, the PC's grey Enter
+    {"\033[57414;5u", {Key(10, 0xE0, kC)}}, // Ctrl with the keypad's Enter
+    {"\033[57414;3u", {Ext(421, kA)}},      // Alt with the keypad's Enter
+    {"\033[57410;5u", {Ext(404, kC)}},      // Ctrl with the keypad's /
+    {"\033[57410;;47u", {Key('/', 0xE0)}},  // keypad / with its text
+    {"\033[57413;;43u", {Key('+', 0x4E)}},  // keypad + with its text, scan code 78
+    {"\033[57412;;45u", {Key('-', 0x4A)}},  // keypad -, 74
+    {"\033[57411;;42u", {Key('*', 0x37)}},  // keypad *, 55
+    {"\033[57404;129;53u", {Key('5', 0x4C)}},  // keypad 5 with NumLock on, 76
+    {"\033[57400;129;49u", {Key('1', 0x4F)}},  // keypad 1 with NumLock on
     {"\033[57417u", {Ext(330)}},            // keypad Left
     {"\033[57423;5u", {Ext(374, kC)}},      // Ctrl with the keypad's Home
-    {"\033[57427u", {}},                    // the keypad's 5 without NumLock
+    {"\033[57427u", {Ext(331)}},            // the keypad's 5 without NumLock
+    {"\033[97;;97u", {Key('a', 0x1E)}},     // a with its text
+    {"\033[97;2;65u", {Key('A', 0x1E, kS)}},  // Shift-A with its text
+    {"\033[55;2;47u", {Key('/', 0x35)}},    // a layout's Shift-7 typing /: the text counts
+    {"\033[233;;233u", {Key(0x82, 0)}},     // é with its text
+    {"\033[97;131u", {Ext(285, kA)}},       // Alt-A with NumLock on
+    {"\033[27;129u", {Key(27, 0x01)}},      // Esc with NumLock on
+    {"\033[13u", {Key(13, 0x1C)}},          // Enter as every key is reported
+    {"\033[9u", {Key(9, 0x0F)}},            // Tab
+    {"\033[127u", {Key(8, 0x0E)}},          // Backspace
+    {"\033[1;129R", {Ext(316)}},            // F3 from kitty with NumLock on
+    {"\033[1;130R", {Ext(341, kS)}},        // Shift-F3 from kitty
+    {"\033[1;133P", {Ext(349, kC)}},        // Ctrl-F1 from kitty
+    {"\033[24;131~", {Ext(395, kA)}},       // Alt-F12 from kitty
+    {"\033[57360u", {}},                    // Num Lock alone
     {"\033[57376u", {}},                    // F13
     {"\033[57441u", {}},                    // left Shift alone
     {"\033[233u", {Key(0x82, 0)}},          // é named by its character
@@ -400,6 +423,14 @@ TEST(TerminalInputDecoder, TimeoutIsLongOnceASequenceHasBegun) {
     EXPECT_TRUE(decoder.Pending()) << Hex(held);
     EXPECT_EQ(decoder.TimeoutMs(), timeout) << Hex(held);
   }
+}
+
+TEST(KindOfReply, TellsTheKeysProtocolsAnswers) {
+  EXPECT_EQ(KindOfReply("\033[?0u"), ReplyKind::kKittyFlags);
+  EXPECT_EQ(KindOfReply("\033[?62;c"), ReplyKind::kDeviceAttributes);
+  EXPECT_EQ(KindOfReply("\033[?64;1;2;6;9;15;16;17;18;21;22;28c"), ReplyKind::kDeviceAttributes);
+  EXPECT_EQ(KindOfReply("\033[>41;379;0c"), ReplyKind::kOther);  // secondary attributes
+  EXPECT_EQ(KindOfReply("\033[12;40R"), ReplyKind::kOther);
 }
 
 TEST(TerminalInputDecoder, APasteOfManyLinesComesWhole) {

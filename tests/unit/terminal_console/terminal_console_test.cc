@@ -336,6 +336,30 @@ TEST_F(TerminalConsoleTest, ReleaseHandsOverACookedTerminalAndReclaimRepaints) {
   EXPECT_TRUE(Raw(Mode()));
 }
 
+// Kitty's flags answered before the device attributes: its protocol is
+// pushed, popped on the way out and pushed again on the way back; a
+// terminal that answers only the attributes gets modifyOtherKeys.
+TEST_F(TerminalConsoleTest, TheKeysProtocolIsTheOneTheTerminalAnswers) {
+  Type("\x1b[?0u\x1b[?62;c");
+  EXPECT_EQ(Output(), kKittyKeysPush);
+  Type("\x1b[?62;c");
+  EXPECT_EQ(Output(), "") << "chosen once";
+  console_->Release();
+  EXPECT_EQ(Output(), SessionLeaveBytes(KeyProtocol::kKitty));
+  console_->Reclaim();
+  EXPECT_EQ(Output().substr(0, SessionEnterBytes(KeyProtocol::kKitty).size()), SessionEnterBytes(KeyProtocol::kKitty));
+  console_.reset();
+  EXPECT_EQ(Output(), SessionLeaveBytes(KeyProtocol::kKitty));
+
+  console_ = TerminalConsole::Open(slave_, slave_, [this] { return kConsoleEpochMicros + offset_micros_; });
+  ASSERT_NE(console_, nullptr);
+  EXPECT_EQ(Output(), SessionEnterBytes());
+  Type("\x1b[?64;1;2;6;22c");
+  EXPECT_EQ(Output(), kModifyOtherKeysOn);
+  console_.reset();
+  EXPECT_EQ(Output(), SessionLeaveBytes(KeyProtocol::kModifyOtherKeys));
+}
+
 TEST_F(TerminalConsoleTest, OnlyOneSessionAtATime) {
   errno = 0;
   EXPECT_EQ(TerminalConsole::Open(slave_, slave_), nullptr);
