@@ -10,7 +10,7 @@ set -euo pipefail
 case "${1:-}" in
   build) packages=(cmake g++ make pkg-config libical-dev less vim-tiny) ;;
   test) packages=(cmake g++ make pkg-config libical-dev less vim-tiny tmux clang libclang-rt-14-dev libgtest-dev
-    libbenchmark-dev python3 ansilove man-db dpkg-dev file) ;;
+    libbenchmark-dev python3 ansilove man-db dpkg-dev file xvfb xterm xdotool kitty) ;;
   screenshot) packages=(ansilove) ;;
   *) echo "usage: $0 build|test|screenshot" >&2; exit 2 ;;
 esac
