@@ -16,16 +16,19 @@ start_session split env QEL_DRIVES="C=$d" QEL_SOUND=off sh -c \
 wait_shows split "MAIN MENU" || { fail "qelmenu did not start"; finish; }
 
 ran_nothing() { ! compgen -G "$d/k*" >/dev/null; }
-# send_split GAP FIRST-HEX... -- REST-HEX...: the two parts GAP seconds apart;
-# the pause is the input under test, not a wait for the program.
+# send_split GAP FIRST-HEX... -- REST-HEX...: the two parts GAP seconds apart,
+# both sent by the tmux server in one command so that no client start lies
+# between them; the pause is the input under test, not a wait for the
+# program. False when the sending as a whole took so long (a loaded machine)
+# that the parts may have come further apart than the decoder waits.
 send_split() {
   local gap=$1 first=()
   shift
   while [ "$1" != -- ]; do first+=("$1"); shift; done
   shift
-  tm send-keys -t split -H "${first[@]}"
-  sleep "$gap"
-  tm send-keys -t split -H "$@"
+  local start=$(date +%s%N)
+  tm send-keys -t split -H "${first[@]}" \; run-shell "sleep $gap" \; send-keys -t split -H "$@"
+  [ $(( ($(date +%s%N) - start) / 1000000 )) -lt 450 ]
 }
 # The help window covers row 5 while open; closed, the menu's line is back.
 help_open() { row_has split 5 "Scanner Function"; }
@@ -42,18 +45,40 @@ close_help() {
   done
 }
 
+# split_f1 GAP PARTS...: F1 sent split, again where the sending was too slow
+# to tell a slow link from typing: then the tail may rightly have been
+# typed, and what it ran is undone once the menu is back.
+split_f1() {
+  local try
+  for try in 1 2 3 4 5; do
+    send_split "$@" && return 0
+    echo "# the parts took too long to send; again"
+    if wait_for 3 help_open; then close_help || return 1; fi
+    wait_shows split "MAIN MENU" || return 1
+    rm -f "$d"/k*
+  done
+  return 1
+}
+
 for gap in 0.05 0.3; do
-  send_split "$gap" 1b 5b 31 -- 31 7e
+  split_f1 "$gap" 1b 5b 31 -- 31 7e || fail "F1 could not be sent split ${gap}s"
   check "F1 split ${gap}s after ESC[1 opens the help" wait_for 10 help_open
   close_help || fail "a key did not close the help: $(screen_of split)"
-  send_split "$gap" 1b 5b -- 31 31 7e
+  split_f1 "$gap" 1b 5b -- 31 31 7e || fail "F1 could not be sent split ${gap}s"
   check "F1 split ${gap}s after ESC[ opens the help" wait_for 10 help_open
   close_help || fail "a key did not close the help: $(screen_of split)"
   check "no entry ran" ran_nothing
 done
 
-# A left click on key B (row 5, column 23) split inside its report.
-send_split 0.3 1b 5b 3c 30 3b 32 33 3b -- 35 4d 1b 5b 3c 30 3b 32 33 3b 35 6d
+# A left click on key B (row 5, column 23) split inside its report; sent
+# again, as F1 is, where the sending was too slow to tell.
+for try in 1 2 3 4 5; do
+  send_split 0.3 1b 5b 3c 30 3b 32 33 3b -- 35 4d 1b 5b 3c 30 3b 32 33 3b 35 6d && break
+  echo "# the parts took too long to send; again"
+  wait_for 3 test -f "$d/clicked" && break
+  wait_shows split "MAIN MENU" || break
+  rm -f "$d"/k*
+done
 check "a click split 0.3s inside its report runs B's entry" wait_for 10 test -f "$d/clicked"
 wait_shows split "MAIN MENU" || fail "qelmenu did not come back from the launcher"
 check "... and no entry of the report's bytes" ran_nothing
