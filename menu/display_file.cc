@@ -80,9 +80,15 @@ std::string DisplayFileBytes(const Shell& shell) {
   int last = kDisplaySlots;
   while (last > 0 && shell.DisplayLines[last].empty()) --last;
   TextWriter out;
-  // The lines up to the end marker are items; those after it are lines.
+  // The lines up to the end marker are items, an empty one in quotes, since
+  // the item read skips a blank line; those after it are lines.
   for (int slot = 1; slot <= last; ++slot) {
-    out.Line(slot <= shell.DisplayCount ? ItemText(shell.DisplayLines[slot]) : shell.DisplayLines[slot]);
+    const std::string& line = shell.DisplayLines[slot];
+    if (slot > shell.DisplayCount) {
+      out.Line(line);
+    } else {
+      out.Line(line.empty() ? "\"\"" : ItemText(line));
+    }
   }
   return out.bytes();
 }

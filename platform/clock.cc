@@ -107,9 +107,12 @@ void VirtualClock::Advance(int64_t micros) {
   now_.day = static_cast<int>(static_cast<unsigned>(later.day()));
 }
 
-std::unique_ptr<Clock> ClockFromSetting(const char* setting) {
+std::unique_ptr<Clock> ClockFromSetting(const char* setting, std::string* problem) {
   LocalTime start;
   if (setting != nullptr && ParseMoment(setting, start)) return std::make_unique<VirtualClock>(start);
+  if (problem != nullptr && setting != nullptr && *setting != '\0') {
+    *problem = "QEL_CLOCK: \"" + std::string(setting) + "\" is no YYYY-MM-DDTHH:MM:SS; the system clock runs";
+  }
   return std::make_unique<SystemClock>();
 }
 

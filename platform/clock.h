@@ -57,8 +57,10 @@ class VirtualClock final : public Clock {
 
 // The clock a program runs on: QEL_CLOCK unset or empty gives the system
 // clock; "YYYY-MM-DDTHH:MM:SS" (or with ".ffffff") a virtual clock starting
-// there. Returns the system clock for a setting it cannot read.
-std::unique_ptr<Clock> ClockFromSetting(const char* setting);
+// there. Returns the system clock for a setting it cannot read, and then
+// puts one line saying so into `problem` (when given), for the program to
+// show before its screen starts.
+std::unique_ptr<Clock> ClockFromSetting(const char* setting, std::string* problem = nullptr);
 
 // Ticks since midnight of a moment.
 int64_t TickOfDay(int64_t micros_since_midnight);

@@ -125,6 +125,11 @@ void Dos::ReadDrivesSetting(std::string_view setting) {
     }
     roots_[DriveIndex(letter[0])] = CanonicalHostPath(dir);
     mapped = true;
+    struct stat st;
+    const std::string& root = roots_[DriveIndex(letter[0])];
+    if (setting_problem_.empty() && (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+      setting_problem_ = "QEL_DRIVES: \"" + std::string(entry) + "\" names no directory; the drive is not ready";
+    }
   }
   if (!mapped) roots_[kDriveC] = "/";
 }

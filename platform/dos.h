@@ -52,8 +52,9 @@ class Dos {
 
   // Host directory of a drive (any case), "" if unmapped.
   std::string DriveRoot(char letter) const;
-  // One line saying which entry of QEL_DRIVES could not be read, "" if all
-  // could; for the program to show before its screen starts.
+  // One line saying which entry of QEL_DRIVES could not be read or names no
+  // directory, "" if all could; for the program to show before its screen
+  // starts.
   const std::string& setting_problem() const { return setting_problem_; }
 
   char CurrentDrive() const { return current_drive_; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/video_choice.h"
@@ -35,13 +36,17 @@ bool HasTerminal(std::string_view program_name) {
 std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
   const std::string name(program_name);
   if (!HasTerminal(program_name)) return nullptr;
-  std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"));
-  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(std::getenv("QEL_SOUND"));
+  std::string clock_problem, sound_problem;
+  std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"), &clock_problem);
+  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(std::getenv("QEL_SOUND"), &sound_problem);
   Dos dos(std::getenv("QEL_DRIVES"));
-  if (!dos.setting_problem().empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), dos.setting_problem().c_str());
   std::string serial_problem;
   SerialSettings serial = SerialSettingsFrom(std::getenv("QEL_COM2"), std::getenv("QEL_COM2_SPEED"), serial_problem);
-  if (!serial_problem.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), serial_problem.c_str());
+  for (const std::string* problem : std::initializer_list<const std::string*>{
+           &clock_problem, &sound_problem, &dos.setting_problem(), &serial_problem}) {
+    if (!problem->empty()) std::fprintf(stderr, "%s: %s
+", name.c_str(), problem->c_str());
+  }
   std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
   if (console == nullptr) {
     std::fprintf(stderr, "%s: cannot set up the terminal: %s\n", name.c_str(), std::strerror(errno));

@@ -36,8 +36,9 @@ inline constexpr int kNoMachineExitCode = 1;
 // false after one line on stderr naming the program.
 bool HasTerminal(std::string_view program_name);
 
-// Builds the machine and takes the terminal over. A QEL_DRIVES entry it
-// cannot read is told on stderr before the screen starts. nullptr, after
+// Builds the machine and takes the terminal over. A setting it cannot use
+// (QEL_CLOCK, QEL_SOUND, QEL_DRIVES) is told on stderr before the screen
+// starts. nullptr, after
 // one line on stderr naming the program, when standard input or output is
 // no terminal or the terminal cannot be set up.
 std::unique_ptr<Machine> StartMachine(std::string_view program_name);

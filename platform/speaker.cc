@@ -34,14 +34,22 @@ class DeviceElseBell final : public SoundSink {
 
 std::unique_ptr<SoundSink> MakeSilentSink() { return std::make_unique<SilentSink>(); }
 
-std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting) {
+std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting, std::string* problem) {
   const std::string_view value = setting != nullptr ? setting : "";
   constexpr std::string_view kWavPrefix = "wav:";
+  const auto tell = [&](const std::string& text) {
+    if (problem != nullptr) *problem = "QEL_SOUND: " + text;
+  };
   if (value == "off") return MakeSilentSink();
   if (value == "bell") return OpenTerminalBell();
   if (value.starts_with(kWavPrefix)) {
-    if (auto wav = OpenWavSink(std::string(value.substr(kWavPrefix.size())))) return wav;
+    const std::string path(value.substr(kWavPrefix.size()));
+    if (auto wav = OpenWavSink(path)) return wav;
+    tell("\"" + path + "\" cannot be written as a 16-bit mono WAV file; no sound");
     return MakeSilentSink();
+  }
+  if (!value.empty() && value != "device") {
+    tell("\"" + std::string(value) + "\" is none of device, wav:FILE, bell, off; the default is used");
   }
   return std::make_unique<DeviceElseBell>();
 }

@@ -36,8 +36,10 @@ class SoundSink {
 // QEL_SOUND: "device", "wav:FILE", "bell", "off"; unset or empty: the device
 // when one opens, else the bell. An unknown value is taken as unset, and so
 // is "device" when no device opens. A WAV file that cannot be written, or is
-// not a 16-bit mono PCM WAV file, gives silence and is left untouched.
-std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting);
+// not a 16-bit mono PCM WAV file, gives silence and is left untouched. An
+// unknown value or such a WAV file puts one line saying so into `problem`
+// (when given), for the program to show before its screen starts.
+std::unique_ptr<SoundSink> SoundSinkFromSetting(const char* setting, std::string* problem = nullptr);
 
 class Speaker {
  public:

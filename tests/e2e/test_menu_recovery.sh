@@ -113,4 +113,16 @@ wait_shows stale "MAIN MENU" || fail "qelmenu did not start"
 check "the stale temporary file is removed at start-up" [ ! -e "$d/MENU/.qel-$dead-0.tmp" ]
 check "a running process's stays" [ -e "$d/MENU/.qel-$$-0.tmp" ]
 
+# Settings that cannot be used are told on standard error before the screen
+# starts, and stay on the normal screen under it.
+d=$(make_case settings)
+put_menu "$d"
+run_menu "$d" QEL_CLOCK=tomorrow QEL_SOUND="wav:$d/no/such/dir/tones.wav" QEL_DRIVES="C=$d;D=$d/gone"
+wait_shows settings "MAIN MENU" || fail "qelmenu did not start"
+tm send-keys -t settings Escape
+wait_ended "$d" 0 || fail "Esc did not end qelmenu"
+check "a malformed QEL_CLOCK is told" wait_shows settings 'qelmenu: QEL_CLOCK: "tomorrow"'
+check "a wav: file that cannot be written is told" shows settings "qelmenu: QEL_SOUND: \"$d/no/such/dir/tones.wav\""
+check "a drive without its directory is told" shows settings 'qelmenu: QEL_DRIVES: "D='
+
 finish

@@ -65,6 +65,22 @@ std::ostream& operator<<(std::ostream& out, const SettingCase& c) {
   return out << "QEL_CLOCK=" << (c.setting != nullptr ? c.setting : "(unset)");
 }
 
+// A setting it cannot read is told, for the program to show; unset or
+// empty is no problem.
+TEST(ClockFromSetting, TellsASettingItCannotRead) {
+  for (const char* setting : {"garbage", "2024-13-01T00:00:00", "2024-01-01 00:00:00"}) {
+    std::string problem;
+    ClockFromSetting(setting, &problem);
+    EXPECT_NE(problem.find(setting), std::string::npos) << setting;
+    EXPECT_TRUE(problem.starts_with("QEL_CLOCK: ")) << problem;
+  }
+  for (const char* setting : {static_cast<const char*>(nullptr), "", "2024-02-29T23:59:58"}) {
+    std::string problem;
+    ClockFromSetting(setting, &problem);
+    EXPECT_EQ(problem, "");
+  }
+}
+
 TEST(ClockFromSetting, ReadsTheStartOrFallsBackToTheSystemClock) {
   const SettingCase cases[] = {
       {"2024-02-29T23:59:58", true, {2024, 2, 29, 86'398 * kSecond}},

@@ -48,7 +48,7 @@ TEST_F(DrivesSetting, MapsLettersToHostDirectories) {
       {"D=$D", {{'D', "$D"}}, false},
       {"C=$C;C=$D", {{'C', "$D"}}, false},
       {"C=$C/./x/..//", {{'C', "$C"}}, false},
-      {"C=$C/missing/", {{'C', "$C/missing"}}, false},
+      {"C=$C/missing/", {{'C', "$C/missing"}}, true},
       {"C=$C/link", {{'C', "$D"}}, false},
       {"C=$C;D:/mnt", {{'C', "$C"}}, true},
       {"C=relative", {{'C', "/"}}, true},

@@ -72,10 +72,10 @@ TEST_F(DisplaySave, ReadThenSaveChangesNothing) {
 // ends is quoted and comes back whole; the lines after the marker stay lines.
 TEST_F(DisplaySave, QuotedLinesComeBackWhole) {
   const std::string bytes =
-      "\xBA title \xBA\r\n\"\xBA <W> Word, Excel \xBA\"\r\n\"   centred   \"\r\n<*>\r\nafter, \"kept\"\r\n";
+      "\xBA title \xBA\r\n\"\xBA <W> Word, Excel \xBA\"\r\n\"   centred   \"\r\n\"\"\r\n<*>\r\nafter, \"kept\"\r\n";
   Put("QELMENU.DAT", bytes);
   ASSERT_EQ(ReadDisplayFile(*dos_, shell_), DisplayRead::kLoaded);
-  EXPECT_EQ(shell_.DisplayCount, 3);
+  EXPECT_EQ(shell_.DisplayCount, 4);
   EXPECT_EQ(shell_.DisplayLines[2], "\xBA <W> Word, Excel \xBA");
   EXPECT_EQ(shell_.DisplayLines[3], "   centred   ");
   ASSERT_EQ(SaveDisplayFile(*dos_, shell_), kDosOk);

@@ -164,10 +164,12 @@ TEST_F(WavSinkTest, TheSettingWavNamesTheFile) {
   ExpectTones(TonesInFile(), {{2000, 0.8}});
 }
 
-TEST_F(WavSinkTest, AnUnusableWavSettingIsSilent) {
+TEST_F(WavSinkTest, AnUnusableWavSettingIsSilentAndTold) {
   const std::string setting = "wav:" + (dir_ / "missing" / "tones.wav").string();
-  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(setting.c_str());
+  std::string problem;
+  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(setting.c_str(), &problem);
   ASSERT_NE(sink, nullptr);
+  EXPECT_TRUE(problem.starts_with("QEL_SOUND: \"" + (dir_ / "missing" / "tones.wav").string())) << problem;
   sink->Tone(2000, 0.1);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 }
