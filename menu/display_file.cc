@@ -1,5 +1,6 @@
 #include "menu/display_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/text_reader.h"
@@ -79,6 +80,8 @@ void StampMenuKey(Shell& shell) {
 std::string DisplayFileBytes(const Shell& shell) {
   int last = kDisplaySlots;
   while (last > 0 && shell.DisplayLines[last].empty()) --last;
+  // Every item is written, even an empty one: the reader takes as many.
+  last = std::max(last, static_cast<int>(shell.DisplayCount));
   TextWriter out;
   // The lines up to the end marker are items, an empty one in quotes, since
   // the item read skips a blank line; those after it are lines.

@@ -44,8 +44,7 @@ std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
   SerialSettings serial = SerialSettingsFrom(std::getenv("QEL_COM2"), std::getenv("QEL_COM2_SPEED"), serial_problem);
   for (const std::string* problem : std::initializer_list<const std::string*>{
            &clock_problem, &sound_problem, &dos.setting_problem(), &serial_problem}) {
-    if (!problem->empty()) std::fprintf(stderr, "%s: %s
-", name.c_str(), problem->c_str());
+    if (!problem->empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), problem->c_str());
   }
   std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
   if (console == nullptr) {
