@@ -15,11 +15,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A menu directory from the installation files; entry S runs `true`.
-cp "$repo"/data/QELMENU.SEL "$repo"/data/QELMENU.DAT "$work"/
-path_part=$(printf '%s' "${work#/}" | tr '/' '\\')
-PATH_DEFINITION="C:\\$path_part,$path_part" perl -0pi -e \
-  's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e; s/\r\n<S>,sh,,\r\n/\r\n<S>,true,,\r\n/' \
-  "$work/QELMENU.SEL"
+source "$repo/bench/menu_dir.sh"
+make_menu_dir "$work"
 
 export TERM=xterm-256color QEL_SOUND=off
 timing="$bin/pty_timing"

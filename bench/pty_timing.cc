@@ -4,10 +4,16 @@
 // With --key it then types the key and times the next frame the same way,
 // counting the bytes that frame took; keys given with --before (each its
 // own --before) are typed first, one frame each, untimed.
+// With --latency N (one run) it types N keys instead, the --key values in
+// turn, each at a random moment 0-300 ms after the previous frame went
+// quiet, and times each from the key to the first byte of the frame that
+// answers it.
 //
-//   pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...
+//   pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES]... [--latency N] [--cwd DIR]
+//              -- PROGRAM ARGS...
 //
-// Prints the median, minimum and maximum in milliseconds.
+// Prints the median, 90th percentile, minimum and maximum in milliseconds
+// (with --latency also the 99th percentile).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,15 +77,21 @@ struct Run {
   double first_frame_ms = 0;
   double key_frame_ms = 0;
   double key_frame_bytes = 0;
+  std::vector<double> first_byte_ms;  // with --latency: each key to the first byte answering it
 };
 
-Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::string& key, int quiet_ms,
-             const char* cwd) {
+// Waits for the first byte after `typed`; false when none came in 2 s.
+bool FirstByte(int fd, Clock::time_point typed, double& ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 2000) <= 0) return false;
+  ms = MillisBetween(typed, Clock::now());
+  return true;
+}
+
+pid_t Start(char** argv, const char* cwd, int& fd) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  int fd = -1;
-  const Clock::time_point start = Clock::now();
   const pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
   if (pid < 0) {
     std::perror("forkpty");
@@ -88,6 +102,14 @@ Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::str
     execvp(argv[0], argv);
     _exit(127);
   }
+  return pid;
+}
+
+Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::vector<std::string>& keys,
+             int latency_keys, int quiet_ms, const char* cwd) {
+  int fd = -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Start(argv, cwd, fd);
   Run run;
   bool ended = false;
   size_t first_bytes = 0;
@@ -98,7 +120,20 @@ Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::str
     size_t ignored = 0;
     ReadUntilQuiet(fd, quiet_ms, Clock::now(), ended, ignored);
   }
-  if (!key.empty() && !ended) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> moment_us(0, 300'000);
+  for (int k = 0; k < latency_keys && !ended; ++k) {
+    std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+    const std::string& key = keys[static_cast<size_t>(k) % keys.size()];
+    const Clock::time_point typed = Clock::now();
+    double ms = 0;
+    if (write(fd, key.data(), key.size()) <= 0 || !FirstByte(fd, typed, ms)) break;
+    run.first_byte_ms.push_back(ms);
+    size_t ignored = 0;
+    ReadUntilQuiet(fd, quiet_ms, Clock::now(), ended, ignored);
+  }
+  if (latency_keys == 0 && !keys.empty() && !ended) {
+    const std::string& key = keys.front();
     const Clock::time_point typed = Clock::now();
     if (write(fd, key.data(), key.size()) > 0) {
       size_t key_bytes = 0;
@@ -113,10 +148,30 @@ Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::str
   return run;
 }
 
+double Percentile(const std::vector<double>& sorted, double p) {
+  return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(sorted.size())))];
+}
+
 void Report(const char* what, std::vector<double> values, const char* unit = "ms") {
+  if (values.empty()) {
+    std::printf("%s: nothing measured\n", what);
+    return;
+  }
   std::sort(values.begin(), values.end());
-  std::printf("%s: median %.2f %s (min %.2f, max %.2f, %zu runs)\n", what, values[values.size() / 2], unit,
-              values.front(), values.back(), values.size());
+  std::printf("%s: median %.2f %s (p90 %.2f, min %.2f, max %.2f, %zu runs)\n", what, Percentile(values, 50), unit,
+              Percentile(values, 90), values.front(), values.back(), values.size());
+}
+
+void ReportLatency(std::vector<double> values) {
+  if (values.empty()) {
+    std::printf("key to first byte: nothing measured\n");
+    return;
+  }
+  std::sort(values.begin(), values.end());
+  const auto over_5ms = std::count_if(values.begin(), values.end(), [](double ms) { return ms > 5.0; });
+  std::printf("key to first byte: median %.2f ms, p90 %.2f, p99 %.2f, max %.2f (%zu keys, %ld over 5 ms)\n",
+              Percentile(values, 50), Percentile(values, 90), Percentile(values, 99), values.back(), values.size(),
+              static_cast<long>(over_5ms));
 }
 
 }  // namespace
@@ -124,30 +179,38 @@ void Report(const char* what, std::vector<double> values, const char* unit = "ms
 int main(int argc, char** argv) {
   int runs = 30;
   int quiet_ms = 150;
-  std::string key;
+  int latency_keys = 0;
+  std::vector<std::string> keys;
   std::vector<std::string> before;
   const char* cwd = nullptr;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--quiet-ms") && i + 1 < argc) quiet_ms = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--key") && i + 1 < argc) key = argv[++i];
+    else if (!std::strcmp(argv[i], "--key") && i + 1 < argc) keys.push_back(argv[++i]);
+    else if (!std::strcmp(argv[i], "--latency") && i + 1 < argc) latency_keys = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--before") && i + 1 < argc) before.push_back(argv[++i]);
     else if (!std::strcmp(argv[i], "--cwd") && i + 1 < argc) cwd = argv[++i];
   }
-  if (i + 1 >= argc || runs < 1) {
-    std::fprintf(stderr, "usage: pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES] [--cwd DIR] -- PROGRAM ARGS...\n");
+  if (i + 1 >= argc || runs < 1 || (latency_keys > 0 && keys.empty())) {
+    std::fprintf(stderr,
+                 "usage: pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES]... [--latency N]"
+                 " [--cwd DIR] -- PROGRAM ARGS...\n");
     return 2;
+  }
+  if (latency_keys > 0) {
+    ReportLatency(TimeOnce(argv + i + 1, before, keys, latency_keys, quiet_ms, cwd).first_byte_ms);
+    return 0;
   }
   std::vector<double> first, after_key, key_bytes;
   for (int r = 0; r < runs; ++r) {
-    const Run run = TimeOnce(argv + i + 1, before, key, quiet_ms, cwd);
+    const Run run = TimeOnce(argv + i + 1, before, keys, 0, quiet_ms, cwd);
     first.push_back(run.first_frame_ms);
-    if (!key.empty()) after_key.push_back(run.key_frame_ms);
-    if (!key.empty()) key_bytes.push_back(run.key_frame_bytes);
+    if (!keys.empty()) after_key.push_back(run.key_frame_ms);
+    if (!keys.empty()) key_bytes.push_back(run.key_frame_bytes);
   }
   Report("start to last byte of the first frame", first);
-  if (!key.empty()) {
+  if (!keys.empty()) {
     Report("key to last byte of the next frame", after_key);
     Report("bytes of that frame", key_bytes, "bytes");
   }

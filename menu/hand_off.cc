@@ -3,7 +3,6 @@
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "menu/shell_state.h"
-#include "platform/command_interpreter.h"
 #include "platform/program_exec.h"
 
 namespace qel {
@@ -22,10 +21,12 @@ std::string HandOffFileBytes(const HandOffState& state, const std::array<std::st
 }
 
 HandOffResult HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands) {
-  if (dos.WriteWhole(HandOffPath(state.MenuPath), HandOffFileBytes(state, commands)) != kDosOk) {
+  // The launcher reads the file at once: whole by its rename, no sync.
+  if (dos.WriteWhole(HandOffPath(state.MenuPath), HandOffFileBytes(state, commands), FileKeeping::kPassedOn) !=
+      kDosOk) {
     return HandOffResult::kNotWritten;
   }
-  RunCommand(dos, "CLS");
+  // The screen is left as it is: the launcher's CLS clears it, once.
   ReplaceProgram(dos, state.MenuPath, "QELBASE");
   return HandOffResult::kLauncherNotStarted;
 }

@@ -31,10 +31,10 @@ enum class HandOffResult {
   kLauncherNotStarted,  // QELBASE is not there or does not start
 };
 
-// Writes menu path + "\QELPASS.DAT", clears the screen and starts QELBASE
-// from the menu directory in place of the menu shell. A command interpreter
-// that cannot run the CLS does not stop it: the launcher names it. Returns
-// only when the launcher was not started.
+// Writes menu path + "\QELPASS.DAT" and starts QELBASE from the menu
+// directory in place of the menu shell, the screen left for the launcher
+// to clear (a command interpreter that cannot run its CLS is named by the
+// launcher). Returns only when the launcher was not started.
 HandOffResult HandOff(Dos& dos, const HandOffState& state, const std::array<std::string, 3>& commands);
 
 // Items 1-4 of QELPASS.DAT in the current directory. A missing file leaves

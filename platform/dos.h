@@ -41,6 +41,12 @@ class TerminalHandover {
   virtual void Reclaim() = 0;
 };
 
+// How long a whole file written must last: a user's file is synced to the
+// disk before it replaces the old one and its directory after; a file the
+// next program reads at once (the hand-off file) is only renamed into place,
+// whole all the same.
+enum class FileKeeping { kDurable, kPassedOn };
+
 class Dos {
  public:
   // QEL_DRIVES, as "C=/;D=/mnt/data". Unset or empty: C: is /. The current
@@ -88,7 +94,8 @@ class Dos {
   int ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
                 bool& cut) const;
   // Writes to a temporary file beside the target, then replaces the target.
-  int WriteWhole(std::string_view dos_path, std::string_view bytes) const;
+  int WriteWhole(std::string_view dos_path, std::string_view bytes,
+                 FileKeeping keeping = FileKeeping::kDurable) const;
   // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;
   int Delete(std::string_view dos_path) const;
@@ -131,11 +138,12 @@ class Dos {
 
 // Whole-file reads and writes of a host path, as ReadWhole and WriteWhole
 // do for a DOS path: the write goes to a temporary file beside the target,
-// made durable, then renamed over it.
+// made durable as keeping says, then renamed over it.
 int ReadHostFileWhole(const std::string& host_path, std::string& bytes);
 
 inline constexpr size_t kLinesScanLimit = size_t{16} << 20;
-int WriteHostFileWhole(std::string host_path, std::string_view bytes);
+int WriteHostFileWhole(std::string host_path, std::string_view bytes,
+                       FileKeeping keeping = FileKeeping::kDurable);
 
 // Host errno as a DOS error number.
 int DosErrorFromErrno(int err);

@@ -66,11 +66,11 @@ int CreateTemp(const std::string& target, std::string& temp_path, int& fd) {
 }
 
 // Fills the temporary file, gives it the old file's permissions and makes it
-// durable; returns 0 or the errno that stopped it.
-int FillTemp(int fd, std::string_view bytes, const struct stat* old) {
+// durable when it is to be kept; returns 0 or the errno that stopped it.
+int FillTemp(int fd, std::string_view bytes, const struct stat* old, FileKeeping keeping) {
   if (!WriteAll(fd, bytes)) return errno;
   if (old != nullptr && fchmod(fd, old->st_mode & 07777) != 0) return errno;
-  if (fsync(fd) != 0) return errno;
+  if (keeping == FileKeeping::kDurable && fsync(fd) != 0) return errno;
   return 0;
 }
 
@@ -218,7 +218,7 @@ class LineKeeper {
 
 }  // namespace
 
-int WriteHostFileWhole(std::string target, std::string_view bytes) {
+int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping keeping) {
   // A link stays a link: the file it names is the one replaced.
   if (char* real = realpath(target.c_str(), nullptr)) {
     target = real;
@@ -231,13 +231,14 @@ int WriteHostFileWhole(std::string target, std::string_view bytes) {
   std::string temp;
   int fd = -1;
   if (const int err = CreateTemp(target, temp, fd); err != kDosOk) return err;
-  int err = FillTemp(fd, bytes, exists ? &old : nullptr);
+  int err = FillTemp(fd, bytes, exists ? &old : nullptr, keeping);
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     unlink(temp.c_str());
     return ErrorOf(err, target);
   }
+  if (keeping == FileKeeping::kPassedOn) return kDosOk;
   // The new file is in place; syncing its directory only makes the rename
   // durable sooner, and a directory that refuses changes nothing for the caller.
   if (const int dir = open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -266,10 +267,10 @@ int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line,
   return kDosOk;
 }
 
-int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes) const {
+int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes, FileKeeping keeping) const {
   std::string target;
   if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
-  return WriteHostFileWhole(std::move(target), bytes);
+  return WriteHostFileWhole(std::move(target), bytes, keeping);
 }
 
 int Dos::Append(std::string_view dos_path, std::string_view bytes) const {
