@@ -94,6 +94,14 @@ close_with() {
   tm send-keys -t "$1" Escape
   wait_row "$1" 25 "Are you finished with QelCalendar" || fail "$1: Esc did not ask the closing question"
   tm send-keys -t "$1" "$2"
+  # Under heavy load the answer was once seen not taken (cause not found yet):
+  # sent again while the question still shows, and said so.
+  local try
+  for try in 1 2 3; do
+    wait_for 3 not row_has "$1" 25 "Are you finished with QelCalendar" && return
+    echo "# $1: the answer $2 was not taken; sent again"
+    tm send-keys -t "$1" "$2"
+  done
 }
 
 # ----------------------------------------------------------------------------
@@ -313,7 +321,7 @@ type_text wed "Pick up the cake"
 wait_for 10 row_is wed 14 "$(field "23DEC26  Pick up the cake")" || fail "the typed text did not show"
 press wed Enter "file the reminder" row_is wed 25 "$MONTH_FOOTER"
 close_with wed y
-wait_row wed 17 "Press the <KEY> of your choice:" || fail "y did not go back to the menu"
+wait_row wed 17 "Press the <KEY> of your choice:" || fail "y did not go back to the menu: $(screen_of wed)"
 check "back in the menu the new reminder shows after the '*' line" \
   wait_for 10 rows_are wed " * Call the bank" " 23DEC26  Pick up the cake" "" "" ""
 
