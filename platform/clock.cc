@@ -137,6 +137,14 @@ int64_t MicrosToNextTick(int64_t micros_since_midnight) {
   return next > micros_since_midnight ? next - micros_since_midnight : 1;
 }
 
+int64_t EpochMicros(const LocalTime& t) {
+  using namespace std::chrono;
+  const int64_t days = sys_days(year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)})
+                           .time_since_epoch()
+                           .count();
+  return days * kMicrosPerDay + t.micros_since_midnight;
+}
+
 std::string DateString(const LocalTime& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);

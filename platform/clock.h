@@ -71,6 +71,10 @@ int64_t MicrosAtTick(int64_t tick);
 // Microseconds from a moment to the start of the next tick (at least 1).
 int64_t MicrosToNextTick(int64_t micros_since_midnight);
 
+// Microseconds from the start of 1 January 1970 to a moment of local time,
+// so that moments of different days compare.
+int64_t EpochMicros(const LocalTime& t);
+
 // The date as MM-DD-YYYY.
 std::string DateString(const LocalTime& t);
 

@@ -1,6 +1,5 @@
 #include "platform/scripted_console.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -41,14 +40,6 @@ std::optional<uint8_t> ScanOfName(std::string_view name) {
   return std::nullopt;
 }
 
-int64_t DaysOf(const LocalTime& t) {
-  using namespace std::chrono;
-  return sys_days(year{t.year} / month{static_cast<unsigned>(t.month)} /
-                  day{static_cast<unsigned>(t.day)})
-      .time_since_epoch()
-      .count();
-}
-
 }  // namespace
 
 std::optional<BiosKey> KeyByName(std::string_view name) {
@@ -85,8 +76,7 @@ std::optional<BiosKey> KeyByName(std::string_view name) {
 }
 
 int64_t ScriptedConsole::Now() const {
-  const LocalTime t = clock_.Now();
-  return DaysOf(t) * kMicrosPerDay + t.micros_since_midnight;
+  return EpochMicros(clock_.Now());
 }
 
 void ScriptedConsole::Queue(Input input, int64_t delay_micros) {
@@ -137,6 +127,8 @@ void ScriptedConsole::QueueText(std::string_view cp437, int64_t delay_micros, bo
   }
 }
 
+void ScriptedConsole::WakeAfter(int64_t delay_micros) { Queue({0, std::nullopt, std::nullopt}, delay_micros); }
+
 void ScriptedConsole::Press(int row, int col, uint16_t buttons, int64_t delay_micros) {
   Queue({0, std::nullopt, MouseEvent{row, col, buttons}}, delay_micros);
 }
@@ -175,6 +167,8 @@ void ScriptedConsole::Present(const Video& video, const Mouse& /*mouse*/) {
 
 void ScriptedConsole::Rest(Clock& /*clock*/, int64_t max_micros) {
   if (max_micros <= 0) return;
+  if (rests_asked_.size() == kRestsKept) rests_asked_.pop_front();
+  rests_asked_.push_back(Now() + max_micros);
   int64_t step = max_micros;
   if (!queue_.empty()) {
     const int64_t until_due = queue_.front().due - Now();

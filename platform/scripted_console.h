@@ -44,6 +44,9 @@ class ScriptedConsole final : public Console {
   void Paste(std::string_view cp437, int64_t delay_micros = 0);
   // Queues a press and a release of the buttons at (row, col).
   void Click(int row, int col, uint16_t buttons = kMouseLeft, int64_t delay_micros = 0);
+  // A moment the test looks at the screen: a rest ends there, as at input,
+  // though nothing arrives.
+  void WakeAfter(int64_t delay_micros);
   // Queues a press only, or a release only (to hold a button).
   void Press(int row, int col, uint16_t buttons, int64_t delay_micros = 0);
   void Release(int row, int col, int64_t delay_micros = 0);
@@ -53,6 +56,10 @@ class ScriptedConsole final : public Console {
   void Rest(Clock& clock, int64_t max_micros) override;
 
   int frames() const { return frames_; }
+  // The moments (EpochMicros) the latest rests were asked to last until,
+  // oldest first, whether or not input cut them short; the last kRestsKept.
+  static constexpr size_t kRestsKept = 1000;
+  const std::deque<int64_t>& rests_asked() const { return rests_asked_; }
   // The page shown at the last frame that changed anything.
   const PageMemory& last_frame() const { return last_frame_; }
 
@@ -71,6 +78,7 @@ class ScriptedConsole final : public Console {
   VirtualClock& clock_;
   std::deque<Input> queue_;  // in order of due time
   int frames_ = 0;
+  std::deque<int64_t> rests_asked_;
   uint64_t last_generation_ = ~0ULL;
   PageMemory last_frame_{};
   int64_t idle_micros_ = 0;

@@ -23,6 +23,9 @@ namespace {
 constexpr size_t kPumpReadLimit = 64 * 1024;
 // Input that comes within this long of a flood's last burst belongs to it.
 constexpr int64_t kFloodTailMicros = 100'000;
+// After a rest that found no input, the reads of the pass it wakes find none
+// either: the next rest's poll sees anything that comes meanwhile.
+constexpr int64_t kQuietAfterRestMicros = 2000;
 
 bool SamePointer(const std::optional<CellPos>& a, const std::optional<CellPos>& b) {
   if (!a || !b) return !a && !b;
@@ -56,7 +59,8 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   TakeSignals();
   bool got_bytes = false;
   char bytes[4096];
-  for (size_t taken = 0; taken < kPumpReadLimit;) {
+  const bool quiet = quiet_until_micros_ && now_micros_() < *quiet_until_micros_;
+  for (size_t taken = 0; !quiet && taken < kPumpReadLimit;) {
     const ssize_t n = read(session_->in_fd(), bytes, sizeof bytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // raw mode reads 0 when nothing is waiting
@@ -83,6 +87,8 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   };
   drain();
   if (got_bytes) {
+    input_since_frame_ = true;
+    quiet_until_micros_.reset();
     esc_due_micros_.reset();
     if (decoder_.Pending()) esc_due_micros_ = now + int64_t{decoder_.TimeoutMs()} * 1000;
   } else if (esc_due_micros_ && now >= *esc_due_micros_) {
@@ -141,7 +147,9 @@ void TerminalConsole::Rest(Clock& clock, int64_t max_micros) {
     EndIfNoted();
     SendHeldIfDue();
     Wait(std::min(max_micros, kVirtualRestMicros));
-    clock.Sleep(max_micros);
+    // At most a tick's length for each look, however long the rest: a
+    // virtual clock runs on at the pace it always had.
+    clock.Sleep(std::min(max_micros, MicrosAtTick(1)));
     SendHeldIfDue();
     return;
   }
@@ -151,18 +159,28 @@ void TerminalConsole::Rest(Clock& clock, int64_t max_micros) {
     SendHeldIfDue();
     const int64_t now = now_micros_();
     if (now >= end) return;
-    if (esc_due_micros_ && now >= *esc_due_micros_) return;  // the decoder's turn, in Pump
+    // The rest ends at the earliest of: its own end, a held frame's turn,
+    // and the decoder's deadline for bytes it holds (then Pump decides).
+    const std::optional<int64_t> decoder_due = DecoderDue();
+    if (decoder_due && now >= *decoder_due) return;
     int64_t wake = end;
     if (held_ && last_frame_micros_) wake = std::min(wake, *last_frame_micros_ + kFrameSpacingMicros);
-    if (esc_due_micros_) wake = std::min(wake, *esc_due_micros_);
-    if (Wait(wake - now)) return;
+    if (decoder_due) wake = std::min(wake, *decoder_due);
+    if (Wait(wake - now)) {
+      quiet_until_micros_.reset();
+      return;
+    }
+    quiet_until_micros_ = now_micros_() + kQuietAfterRestMicros;
   }
 }
+
+std::optional<int64_t> TerminalConsole::DecoderDue() const { return esc_due_micros_; }
 
 void TerminalConsole::Release() { session_->Release(); }
 
 void TerminalConsole::Reclaim() {
   session_->Reclaim();
+  quiet_until_micros_.reset();
   session_->TakeSignals();  // what happened while released is repainted now
   output_.Forget();
   CheckSize();
@@ -198,12 +216,17 @@ void TerminalConsole::CheckSize() {
 
 void TerminalConsole::SendHeldIfDue() {
   if (!held_) return;
-  if (last_frame_micros_ && now_micros_() - *last_frame_micros_ < kFrameSpacingMicros) return;
+  // The frame that answers input goes out at once; only frames drawn with
+  // no input between them (animations) are spaced.
+  if (!input_since_frame_ && last_frame_micros_ && now_micros_() - *last_frame_micros_ < kFrameSpacingMicros) {
+    return;
+  }
   Send();
 }
 
 void TerminalConsole::Send() {
   held_ = false;
+  input_since_frame_ = false;
   if (room_asked_ || !wanted_) return;
   const std::string bytes = output_.Render(*wanted_);
   if (bytes.empty()) return;

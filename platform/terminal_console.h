@@ -1,7 +1,8 @@
 #pragma once
 // The console of the virtual PC on a real terminal: the shown page (and the
 // mouse pointer while shown) presented as the cells that changed, one write
-// a frame and at most kFramesPerSecond frames; keys and mouse reports
+// a frame; the first frame after input at once, frames drawn with no input
+// between them at most kFramesPerSecond; keys and mouse reports
 // decoded into the keyboard buffer and the mouse queue; rests that sleep on
 // the input. It is also the terminal's hand-over for children and exec.
 
@@ -44,11 +45,13 @@ class TerminalConsole final : public Console, public TerminalHandover {
   // a larger one the screen is centred and clicks are taken relative to it.
   void Pump(Keyboard& keyboard, Mouse& mouse) override;
   // Writes the cells that changed. A frame asked for within
-  // kFrameSpacingMicros of the last one is held; Rest sends it when due.
+  // kFrameSpacingMicros of the last one with no input since is held; Rest
+  // sends it when due.
   void Present(const Video& video, const Mouse& mouse) override;
   // Sleeps on the input for at most max_micros (less when a held frame or
-  // the decoder's wait is due). With a virtual clock: the input is looked at for
-  // kVirtualRestMicros of real time and the clock moves on by max_micros.
+  // the decoder's deadline is due). With a virtual clock: the input is
+  // looked at for kVirtualRestMicros of real time and the clock moves on by
+  // max_micros, at most a tick's length.
   void Rest(Clock& clock, int64_t max_micros) override;
 
   // The terminal as the session found it, for a child; then taken back and
@@ -77,6 +80,8 @@ class TerminalConsole final : public Console, public TerminalHandover {
   void TakeReply(const std::string& reply);
   void CheckSize();
   void SendHeldIfDue();
+  // When the bytes the decoder holds count as complete, if it holds any.
+  std::optional<int64_t> DecoderDue() const;
   void Send();
   void Write(const std::string& bytes);
   // Sleeps until input, a signal or `micros` have passed; true on input.
@@ -98,6 +103,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   uint64_t wanted_generation_ = 0;      // of the video, when wanted_ was made
   std::optional<CellPos> wanted_pointer_;
   bool held_ = false;                   // wanted_ not sent yet
+  bool input_since_frame_ = false;      // bytes came since the last frame was sent
   std::optional<int64_t> last_frame_micros_;
   std::optional<Screenshot> shot_;      // the shown page and palette of wanted_, for SIGUSR1
   bool room_asked_ = false;             // the terminal shows the room request instead
@@ -106,6 +112,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   Pen margin_;                          // black, as the adapter shows it, around a centred screen
   std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete: every rest ends by then
   std::optional<int64_t> flood_until_micros_;  // input before then is part of a flood
+  std::optional<int64_t> quiet_until_micros_;  // a rest found no input: Pump reads nothing before
   std::function<void()> end_hook_;
   bool ending_ = false;         // the end hook runs: nothing starts it again
   bool terminal_gone_ = false;  // it hung up while the end hook ran: nothing more goes to it

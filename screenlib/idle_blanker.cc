@@ -17,6 +17,9 @@ constexpr int16_t kLastBlankRow = 24;
 constexpr int kBlankColumn = 10;
 constexpr int16_t kClockRow = 2;
 constexpr int16_t kClockColumn = 68;
+// The last place of a timer reading: the first reading past a limit is
+// this much beyond it.
+constexpr double kReadingStep = 0.0001;
 
 // A time kept as a mark, where 0 means "none": the day's first tick is kept
 // as 86400, the same moment counted from the day before.
@@ -65,6 +68,7 @@ void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& 
 
   if (ElapsedSeconds(last_activity, now) <= idle_limit) {
     ShowIdleClock(pc, state, timing, blanker);
+    pc.ExpectChange(last_activity, FixedSeconds(idle_limit) + kReadingStep);
     return;
   }
   MouseHide(pc, state);
@@ -73,6 +77,7 @@ void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& 
   if (!blanked || ElapsedSeconds(blanker.BlankMark, now) > kBlankStepSeconds) {
     DrawBlankScreen(pc, blanker, program_name, now);
   }
+  pc.ExpectChange(blanker.BlankMark, kBlankStepSeconds + kReadingStep);
 }
 
 }  // namespace qel

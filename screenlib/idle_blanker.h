@@ -32,6 +32,8 @@ void ShowIdleClock(Pc& pc, const ScreenState& state, TimingState& timing, const 
 // no key: the clock at (2, 68) while not idle past the limit, else the
 // blank screen with "     Press <Space> to restore screen for
 // <program_name>:     ". Times are timer readings, counted across midnight.
+// With no key the PC is told the next moment anything changes: the clock's
+// next second and the idle limit, or the blank line's next step.
 void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& blanker,
                  int16_t& code, double& last_activity, double& idle_limit,
                  std::string_view program_name);

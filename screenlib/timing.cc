@@ -44,7 +44,9 @@ double ElapsedSeconds(double start, double now) { return FixedSeconds(ElapsedSin
 void WaitSeconds(Pc& pc, TimingState& timing, double duration) {
   const double wait = FixedSeconds(std::min(duration, kLongestWait));
   timing.WaitStart = pc.Timer();
-  while (ElapsedSeconds(timing.WaitStart, pc.Timer()) < wait) {
+  for (;;) {
+    pc.ExpectChange(timing.WaitStart, wait);
+    if (!(ElapsedSeconds(timing.WaitStart, pc.Timer()) < wait)) return;
   }
 }
 
@@ -81,6 +83,7 @@ void ShowClock(Pc& pc, const ScreenState& state, TimingState& timing, int16_t ro
   pc.video.Write(ClockText(now));
   ShowTypingCursorAt(pc, back.row, back.col);
   timing.ClockMark = std::floor(now) + 1;
+  pc.ExpectChange(timing.ClockMark - 1, 1);
 }
 
 }  // namespace qel

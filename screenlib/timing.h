@@ -43,7 +43,8 @@ void Pace(Pc& pc, TimingState& timing, int16_t width, double interval, int16_t& 
 // Writes the time of day as HH:MM:SS (24-hour clock) at (row, column) in
 // the colour entry, the cursor hidden meanwhile and then put back, shown as
 // the typing block. Column 0 becomes 61 (written back). Writes on every
-// call; ClockMark tells a caller when the shown second is over.
+// call; ClockMark tells a caller when the shown second is over, and the PC
+// is told that the clock changes nothing before then.
 void ShowClock(Pc& pc, const ScreenState& state, TimingState& timing, int16_t row, int16_t& column,
                double color_entry);
 

@@ -30,8 +30,16 @@ struct MenuLoop {
     m.pc.video.Write("the menu screen");
   }
 
-  // Runs passes until the given virtual time from the start of the run.
+  // Runs passes until the given virtual time from the start of the run. A
+  // rest ends at the first tick from then on, where a loop polling every
+  // tick would look, so the screen is the one of that moment.
   void RunUntil(int64_t micros) {
+    const int64_t now = m.clock.Now().micros_since_midnight;
+    const int64_t target = now + micros - Elapsed();
+    const int64_t day = target / kMicrosPerDay * kMicrosPerDay;
+    int64_t tick = TickOfDay(target - day);
+    if (MicrosAtTick(tick) < target - day) ++tick;
+    m.console.WakeAfter(day + MicrosAtTick(tick) - now);
     while (Elapsed() < micros) Pass();
   }
   void Pass() {
