@@ -14,6 +14,7 @@
 #include "calendar/reminder_line.h"
 #include "calendar/schedule.h"
 #include "platform/scripted_console.h"
+#include "tests/support/rest_moments.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -228,6 +229,22 @@ TEST(MonthDisplay, FooterClickWorksAsItsKey) {
   rig.run.schedule.PendingMessage.clear();
   rig.ClickAt(25, 80);
   EXPECT_EQ(rig.run.schedule.PendingMessage, " < Use \xB0 for paging > ");
+}
+
+TEST(MonthDisplay, WaitingForAKeyRestsUntilTheClocksNextSecond) {
+  CalendarRig rig;
+  rig.Start();
+  rig.run.schedule.PendingMessage.clear();  // its flashing has timed waits of its own
+  const size_t before = rig.m.console.rests_asked().size();
+  const int16_t column = rig.run.month.CursorColumn;
+  rig.m.console.Key("Right", 10 * kSecond);
+  MonthLoopPass(rig.run);
+  const std::deque<int64_t>& rests = rig.m.console.rests_asked();
+  ASSERT_GT(rests.size(), before);
+  for (size_t i = before; i < rests.size(); ++i) {
+    EXPECT_TRUE(testing_support::StartsASecond(rests[i])) << "rest " << i - before;
+  }
+  EXPECT_NE(rig.run.month.CursorColumn, column) << "the key acted on";
 }
 
 TEST(CentreReminder, FillsOrCentresRow14) {
