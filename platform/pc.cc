@@ -56,8 +56,6 @@ bool Pc::TakeKey(BiosKey& key) {
   if (!keyboard.Take(key)) {
     console.Pump(keyboard, mouse);
     if (!keyboard.Take(key)) {
-      // The program waits again: what it drew goes out now.
-      console.Present(video, mouse);
       // Reports waiting are the program's to read first.
       if (mouse.HasEvents()) {
         missed_ = false;

@@ -38,8 +38,8 @@ class Pc {
   Mouse mouse;
   Serial serial;  // COM2, at its default settings until the machine sets them
 
-  // int 16h without waiting. A miss presents the screen; a second miss
-  // with nothing drawn since the first rests, then looks again.
+  // int 16h without waiting. A second miss with nothing drawn since the
+  // first rests (the screen presented first), then looks again.
   bool TakeKey(BiosKey& key);
   // int 33h function 3, with the terminal's latest reports taken in first.
   MouseStatus MouseStatusNow();
