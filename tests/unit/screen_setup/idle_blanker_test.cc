@@ -7,12 +7,15 @@
 #include "platform/scripted_console.h"
 #include "screenlib/key_input.h"
 #include "screenlib/screen_setup.h"
+#include "tests/support/rest_moments.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {
 namespace {
 
+using testing_support::StartsASecond;
 using testing_support::TestMachine;
+using testing_support::TickAt;
 
 constexpr int64_t kSecond = 1'000'000;
 constexpr char kBlankLine[] = "     Press <Space> to restore screen for QelMenu:     ";
@@ -57,6 +60,7 @@ struct MenuLoop {
     return (t.day - started.day) * 86'400 * kSecond + t.micros_since_midnight -
            started.micros_since_midnight;
   }
+  int64_t Now() { return EpochMicros(m.clock.Now()); }
   bool Shows(int page, int row) {
     return PageText(m.pc.video, page, row, 10, kBlankLineLength) == kBlankLine;
   }
@@ -209,6 +213,64 @@ TEST(IdleBlanker, ClockUsesTheMenusClockColour) {
   loop.blanker.ClockColor = 5;
   loop.Pass();
   EXPECT_EQ(PageAttr(loop.m.pc.video, 0, 2, 68), 0x4E);  // entry 5: yellow on red
+}
+
+
+// How the PC rests while the loop waits for a key.
+
+TEST(IdleBlanker, AWaitingLoopRestsUntilTheClocksNextSecondAndTheDeadline) {
+  MenuLoop loop(Adapter::kEga);
+  const int64_t start = loop.Now();
+  loop.RunUntil(320 * kSecond);
+  ASSERT_NE(loop.blanker.BlankMark, 0);
+  // The deadline: the first tick with more than 300 s behind the first
+  // reading. Before it every rest ends where the clock's second changes.
+  const int64_t first_tick = TickAt(start);
+  int64_t tick = first_tick;
+  while (!(ElapsedSeconds(SecondsAtTick(first_tick), SecondsAtTick(tick)) > 300)) ++tick;
+  const int64_t deadline = start - start % kMicrosPerDay + MicrosAtTick(tick);
+  bool deadline_rested_on = false;
+  for (const int64_t end : loop.m.console.rests_asked()) {
+    SCOPED_TRACE(end - start);
+    if (end == deadline) deadline_rested_on = true;
+    if (end < deadline) {
+      EXPECT_TRUE(StartsASecond(end)) << "a rest before the clock changes";
+    }
+  }
+  EXPECT_TRUE(deadline_rested_on);
+}
+
+struct WaitingKeyCase {
+  const char* name;
+  bool in_bios_buffer;  // else waiting at the terminal
+};
+
+TEST(IdleBlanker, AKeyInTheBufferOrAtTheTerminalIsNeverRestedOn) {
+  const WaitingKeyCase cases[] = {{"in the BIOS buffer", true}, {"at the terminal", false}};
+  for (const WaitingKeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuLoop loop(Adapter::kEga);
+    loop.RunUntil(3 * kSecond);  // waiting by now
+    const size_t rests = loop.m.console.rests_asked().size();
+    const int64_t before = loop.Now();
+    if (c.in_bios_buffer) {
+      loop.m.pc.keyboard.Push(*KeyByName("x"));
+    } else {
+      loop.m.console.Key("x");
+    }
+    loop.Pass();
+    EXPECT_EQ(loop.delivered, std::vector<int16_t>{'x'});
+    EXPECT_EQ(loop.Now(), before) << "no time passed";
+    EXPECT_EQ(loop.m.console.rests_asked().size(), rests) << "no rest asked";
+  }
+}
+
+TEST(IdleBlanker, AKeyTypedDuringARestIsTakenTheMomentItComes) {
+  MenuLoop loop(Adapter::kEga);
+  const int64_t start = loop.Now();
+  loop.m.console.Key("x", 2 * kSecond + 300'000);
+  while (loop.delivered.empty()) loop.Pass();
+  EXPECT_EQ(loop.Now(), start + 2 * kSecond + 300'000);
 }
 
 }  // namespace
