@@ -225,7 +225,8 @@ TEST(Scanner, TheLongLineShowsItsFirst76Characters) {
 TEST(Scanner, HelpWindowStaysAboveTheList) {
   // Sixteen display lines: R = 16, the help window on rows 4 to 9.
   ScannerRig rig(kCards, NumberedLines(16));
-  rig.Keys({"Tab", "F1", "Down"}).Keys({"Esc", "Esc"});
+  // Time after Down for the frame to go out: keys still queued are taken first.
+  rig.Keys({"Tab", "F1", "Down"}).Pause(1).Keys({"Esc", "Esc"});
   rig.Run();
   const std::string frame = rig.Waiting(16);
   ASSERT_FALSE(frame.empty());
