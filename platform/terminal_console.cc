@@ -21,8 +21,9 @@ namespace {
 // Bytes taken from the terminal in one Pump at most, so that a flood of
 // input cannot keep the program from its screen.
 constexpr size_t kPumpReadLimit = 64 * 1024;
-// Input that comes within this long of a flood's last burst belongs to it.
-constexpr int64_t kFloodTailMicros = 100'000;
+// Input that comes within this long of a flood's last bytes belongs to it;
+// short, so that a key typed after a paste (its Enter, then Esc) is typed.
+constexpr int64_t kFloodTailMicros = 50'000;
 // After a rest that found no input, the reads of the pass it wakes find none
 // either: the next rest's poll sees anything that comes meanwhile.
 constexpr int64_t kQuietAfterRestMicros = 2000;
@@ -99,10 +100,11 @@ void TerminalConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
 
   // More keys at once than the BIOS buffer holds are no typing but a flood,
   // or a paste the terminal did not bracket; so is its tail, what comes
-  // within kFloodTailMicros. Its keys are taken as pasted, its clicks dropped.
+  // within kFloodTailMicros of its last bytes. Its keys are taken as
+  // pasted, its clicks dropped.
   const bool burst = typed > Keyboard::kCapacity;
-  if (burst) flood_until_micros_ = now + kFloodTailMicros;
   const bool flood = burst || (got_bytes && flood_until_micros_ && now < *flood_until_micros_);
+  if (flood) flood_until_micros_ = now + kFloodTailMicros;
   for (const InputEvent& event : events) {
     if (event.kind == InputKind::kMouse) {
       if (!flood) mouse.Push(event.mouse);

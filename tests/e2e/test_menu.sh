@@ -95,7 +95,7 @@ mapfile -t lines < <(menu_lines "TOOLS MENU")
 put_display "$d/d/TOOLS/MENU/QELMENU.DAT" "${lines[@]}"
 run_menu "$d" QEL_DRIVES="C=$d;D=$d/d"
 wait_shows path "< QELMENU path definition incomplete! >" || fail "no path message"
-check "the message is on row 18" bash -c "tmux -L '$TMUX_SOCKET' capture-pane -p -t path | sed -n 18p | grep -qF 'path definition incomplete'"
+check "the message is on row 18" wait_for 5 bash -c "tmux -L '$TMUX_SOCKET' capture-pane -p -t path | sed -n 18p | grep -qF 'path definition incomplete'"
 check "the drive prompt is on row 20, column 5" wait_for 10 row_is path 20 "     Current Drive: C:"
 tm send-keys -t path d
 wait_shows path " Current file path: D:\\" || fail "no path prompt after the drive"

@@ -256,18 +256,21 @@ TEST_F(TerminalConsoleTest, SplitSequenceWaitsLongForItsEnd) {
 
 // More keys at once than the buffer holds are a flood, not typing: taken
 // as pasted, so no screen waiting for commands sees them, and so is its
-// tail; a key typed later is typed again.
+// tail while bytes keep coming; a key typed after it is typed again.
 TEST_F(TerminalConsoleTest, AFloodIsTakenAsPasted) {
   Type(std::string(100, 'a') + "\x1b[<0;10;5M");
   BiosKey key;
   EXPECT_FALSE(keyboard_.Take(key));
   EXPECT_FALSE(mouse_.HasEvents());
-  Later(50'000);
+  Later(40'000);
   Type("b");
   EXPECT_FALSE(keyboard_.Take(key)) << "the flood's tail";
+  Later(40'000);
+  Type("b");
+  EXPECT_FALSE(keyboard_.Take(key)) << "the tail goes on while bytes keep coming";
   Later(60'000);
   Type("c");
-  ASSERT_TRUE(keyboard_.Take(key)) << "a small read does not make the flood last";
+  ASSERT_TRUE(keyboard_.Take(key)) << "a key typed once the flood has stopped";
   EXPECT_EQ(key.ascii, 'c');
 
   const TextWanted wanted(keyboard_);
