@@ -94,14 +94,6 @@ close_with() {
   tm send-keys -t "$1" Escape
   wait_row "$1" 25 "Are you finished with QelCalendar" || fail "$1: Esc did not ask the closing question"
   tm send-keys -t "$1" "$2"
-  # Under heavy load the answer was once seen not taken (cause not found yet):
-  # sent again while the question still shows, and said so.
-  local try
-  for try in 1 2 3; do
-    wait_for 3 not row_has "$1" 25 "Are you finished with QelCalendar" && return
-    echo "# $1: the answer $2 was not taken; sent again"
-    tm send-keys -t "$1" "$2"
-  done
 }
 
 # ----------------------------------------------------------------------------
