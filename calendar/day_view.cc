@@ -70,9 +70,7 @@ constexpr std::array<HelpLine, 6> kHelpLines = {{
 constexpr HelpWindow kDayHelp = {"[ DATE DISPLAY HELP ]", 15, 4, 23, 55, 24, 57, kHelpLines, 22, 14};
 
 void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
-  SelectColor(run.pc, run.screen, color_entry);
-  HideCursorAt(run.pc, row, column);
-  run.pc.video.Write(text);
+  WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
 bool ShownInSpan(const CalendarRun& run) { return InSpan(run.schedule, run.day.shown.year); }

@@ -14,7 +14,6 @@
 #include "screenlib/frames.h"
 #include "screenlib/key_input.h"
 #include "screenlib/text_case.h"
-#include "screenlib/text_cursor.h"
 #include "screenlib/window_stack.h"
 
 namespace qel {
@@ -52,9 +51,7 @@ struct NotesWindow {
 };
 
 void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
-  SelectColor(run.pc, run.screen, color_entry);
-  HideCursorAt(run.pc, row, column);
-  run.pc.video.Write(text);
+  WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
 void DrawWindow(CalendarRun& run) {

@@ -19,9 +19,7 @@ constexpr int16_t kPixelsPerCell = 8;
 constexpr std::string_view kHelpPrompt = " Press any <KEY> to continue:   ";
 
 void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
-  SelectColor(run.pc, run.screen, color_entry);
-  HideCursorAt(run.pc, row, column);
-  run.pc.video.Write(text);
+  WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
 }  // namespace

@@ -99,9 +99,7 @@ bool StartLoad(MenuRun& run) {
 }
 
 void WriteAt(MenuRun& run, int row, int column, double color_entry, const std::string& text) {
-  SelectColor(run.pc, run.screen, color_entry);
-  HideCursorAt(run.pc, row, column);
-  run.pc.video.Write(text);
+  WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
 // Blank-padded and cut to the width, so nothing of an earlier write stays.

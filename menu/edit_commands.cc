@@ -14,7 +14,6 @@
 #include "screenlib/key_input.h"
 #include "screenlib/prompts.h"
 #include "screenlib/text_case.h"
-#include "screenlib/text_cursor.h"
 
 namespace qel {
 namespace {
@@ -48,9 +47,7 @@ constexpr char kCommaMessage[] = "< Commas cannot be used in commands! >";
 constexpr char kCanceledMessage[] = "< Change Canceled! >";
 
 void WriteAt(MenuRun& run, int row, int column, double color_entry, const std::string& text) {
-  SelectColor(run.pc, run.screen, color_entry);
-  HideCursorAt(run.pc, row, column);
-  run.pc.video.Write(text);
+  WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
 // "Do you want the <!> key (y/N)?": true to work on the symbol's entry,
