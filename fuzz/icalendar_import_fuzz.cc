@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/icalendar.h"
+#include "calendar/ics/icalendar.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
 #include "fuzz/fresh_schedule.h"

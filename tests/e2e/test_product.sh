@@ -60,7 +60,8 @@ done
 if cpack -G DEB -B "$TMP/pkg" --config "$BUILD/CPackConfig.cmake" >"$TMP/cpack.log" 2>&1; then
   deb=$(ls "$TMP"/pkg/*.deb)
   dpkg-deb -c "$deb" | awk '{print $6}' >"$TMP/contents"
-  for file in "${PROGRAMS[@]/#/./usr/bin/}" ./usr/share/qel/QELMENU.SEL ./usr/share/qel/QELMENU.DAT \
+  for file in "${PROGRAMS[@]/#/./usr/bin/}" ./usr/libexec/qel/qelcldr-ics ./usr/share/qel/QELMENU.SEL \
+    ./usr/share/qel/QELMENU.DAT \
     ./usr/share/qel/QELMENU_.SEL ./usr/share/qel/QELMENU_.DAT ./usr/share/qel/QELMENU.DOC \
     ./usr/share/qel/QELBASE.HLP ./usr/share/qel/QELCLDR.SKD ./usr/share/qel/QELMENU.SCN \
     ./usr/share/man/man1/qelmenu.1 \
@@ -72,6 +73,8 @@ if cpack -G DEB -B "$TMP/pkg" --config "$BUILD/CPackConfig.cmake" >"$TMP/cpack.l
     [ "$("$TMP/root/usr/bin/qelmenu" --version)" = "qelmenu (QEL desktop suite) $VERSION" ]
   check "the unpacked qelmenu --new finds its share/qel" \
     env QEL_DRIVES="C=$drive" "$TMP/root/usr/bin/qelmenu" --new "$drive/FROMDEB" >/dev/null
+  check "the unpacked qelcldr finds its iCalendar part" \
+    eval '(cd "$drive/FROMDEB" && "$TMP/root/usr/bin/qelcldr" --export-ics "$TMP/deb.ics") && grep -q "^BEGIN:VCALENDAR" "$TMP/deb.ics"'
 else
   fail "cpack makes the package"
   cat "$TMP/cpack.log"

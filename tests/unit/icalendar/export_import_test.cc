@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/icalendar.h"
+#include "calendar/ics/icalendar.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/case_names.h"
 #include "tests/unit/icalendar/qelcldr_rig.h"

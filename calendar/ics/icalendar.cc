@@ -1,4 +1,4 @@
-#include "calendar/icalendar.h"
+#include "calendar/ics/icalendar.h"
 
 #include <libical/ical.h>
 

@@ -1,0 +1,31 @@
+#pragma once
+// What qelcldr's options say: the usage, and their failures on standard
+// error with the exit status that goes with them. Shared by qelcldr and
+// its iCalendar part qelcldr-ics, which speaks as qelcldr.
+
+#include <string>
+
+#include "platform/program_help.h"
+
+namespace qel {
+
+inline constexpr int kCommandFailed = 1;
+inline constexpr int kCommandUsage = 2;
+
+inline constexpr ProgramHelp kCalendarHelp = {
+    "qelcldr",
+    "qelcldr [2|3|4]                 the calendar; the digit answers how many years to keep\n"
+    "       qelcldr --agenda [YYYY-MM-DD]   the day's reminders (today by default), by the menu's rules\n"
+    "       qelcldr --export-ics FILE       the schedule as iCalendar\n"
+    "       qelcldr --import-ics FILE       an iCalendar file's events merged into QELCLDR.SKD\n"
+    "       qelcldr --help | --version\n"
+    "QELCLDR.SKD is the one in the current directory."};
+
+// "qelcldr: MESSAGE" on standard error; kCommandFailed.
+int CommandFailure(const std::string& message);
+// The usage on standard error; kCommandUsage.
+int CommandUsage();
+// "DOS error N", for the failures above.
+std::string DosErrorText(int err);
+
+}  // namespace qel

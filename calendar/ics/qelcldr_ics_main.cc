@@ -1,0 +1,9 @@
+// qelcldr-ics, the iCalendar part of the calendar: qelcldr hands it the
+// options that read or write iCalendar, so that only they load libical.
+
+#include <string>
+#include <vector>
+
+#include "calendar/ics/ics_command_line.h"
+
+int main(int argc, char** argv) { return qel::RunIcsCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }
