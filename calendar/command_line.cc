@@ -15,6 +15,7 @@
 #include "calendar/schedule_file.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/settings.h"
 
 namespace qel {
 
@@ -69,9 +70,11 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
     const int err = ExecIcsHelper(args);
     return CommandFailure("cannot start " + IcsHelperPath() + ": " + std::strerror(err));
   }
-  const std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"));
+  std::string clock_problem;
+  const std::unique_ptr<Clock> clock = ClockFromSetting(Setting("QEL_CLOCK"), &clock_problem);
+  if (!clock_problem.empty()) TellSettingProblem("qelcldr", clock_problem);
   const LocalTime today = clock->Now();
-  const Dos dos(std::getenv("QEL_DRIVES"));
+  const Dos dos(Setting("QEL_DRIVES"));
   if (args[0] == "--agenda") return Agenda(dos, today, args);
   return CommandUsage();
 }

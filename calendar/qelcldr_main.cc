@@ -10,9 +10,11 @@
 #include "calendar/month_loop.h"
 #include "calendar/day_view.h"
 #include "platform/machine.h"
+#include "platform/settings.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  qel::LoadSettings("qelcldr");
   if (const std::optional<int> status = qel::RunCommandLine(args)) return *status;
   const std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelcldr");
   if (machine == nullptr) return qel::kNoMachineExitCode;

@@ -8,6 +8,7 @@
 #include "common/text_reader.h"
 #include "platform/command_interpreter.h"
 #include "platform/program_exec.h"
+#include "platform/settings.h"
 
 namespace qel {
 
@@ -44,7 +45,7 @@ void ReadHandOffItems(Launcher& launcher) {
 int RunLauncher(Launcher& launcher) {
   Dos& dos = launcher.dos;
   if (const int err = RunCommand(dos, "CLS"); err != kDosOk) {
-    const char* comspec = std::getenv("COMSPEC");
+    const char* comspec = Setting("COMSPEC");
     std::fprintf(stderr, "qelbase: the command interpreter %s cannot be started (error %d)\n",
                  comspec && *comspec ? comspec : "/bin/sh", err);
     return 1;

@@ -14,6 +14,7 @@
 #include "platform/plain_console.h"
 #include "platform/program_help.h"
 #include "platform/terminal_session.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -69,11 +70,13 @@ constexpr qel::ProgramHelp kLauncherHelp = {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const std::optional<int> status = qel::AnswerHelpOrVersion(kLauncherHelp, args)) return *status;
+  // The menu shell tells the file's unusable lines: it starts before and after every launcher.
+  qel::LoadSettings("qelbase", qel::SettingsProblems::kQuiet);
   if (!qel::HasTerminal("qelbase")) return qel::kNoMachineExitCode;
-  std::unique_ptr<qel::Clock> clock = qel::ClockFromSetting(std::getenv("QEL_CLOCK"));
-  std::unique_ptr<qel::SoundSink> sink = qel::SoundSinkFromSetting(std::getenv("QEL_SOUND"));
+  std::unique_ptr<qel::Clock> clock = qel::ClockFromSetting(qel::Setting("QEL_CLOCK"));
+  std::unique_ptr<qel::SoundSink> sink = qel::SoundSinkFromSetting(qel::Setting("QEL_SOUND"));
   qel::Speaker speaker(*sink, *clock);
-  qel::Dos dos(std::getenv("QEL_DRIVES"));
+  qel::Dos dos(qel::Setting("QEL_DRIVES"));
   TerminalScreen screen;
   dos.set_terminal(&screen);
   qel::Launcher launcher{dos, *clock, speaker, screen, 0, {}};

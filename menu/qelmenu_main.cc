@@ -13,6 +13,7 @@
 #include "menu/start_up.h"
 #include "menu/system_actions.h"
 #include "platform/machine.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr qel::ProgramHelp kMenuHelp = {
 constexpr int kUsageExitCode = 2;
 
 int NewMenu(const std::string& dir) {
-  const qel::Dos dos(std::getenv("QEL_DRIVES"));
+  const qel::Dos dos(qel::Setting("QEL_DRIVES"));
   const std::string problem = qel::WriteNewMenu(dos, qel::InstalledDataDirectory(), dir);
   if (!problem.empty()) {
     std::fprintf(stderr, "qelmenu: %s\n", problem.c_str());
@@ -41,6 +42,7 @@ int NewMenu(const std::string& dir) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const std::optional<int> status = qel::AnswerHelpOrVersion(kMenuHelp, args)) return *status;
+  qel::LoadSettings("qelmenu");
   if (!args.empty() && args[0] == "--new" && args.size() <= 2) return NewMenu(args.size() == 2 ? args[1] : ".");
   if (!args.empty()) {
     std::fprintf(stderr, "usage: %s\n", std::string(kMenuHelp.usage).c_str());

@@ -13,6 +13,7 @@
 
 #include "platform/host_lookup.h"
 #include "platform/video.h"
+#include "platform/settings.h"
 
 namespace qel {
 namespace {
@@ -41,7 +42,7 @@ bool IsCls(const std::string& line) {
 // COMSPEC when set, otherwise /bin/sh; a name without a slash is looked up
 // on PATH.
 int FindInterpreter(std::string& host_path) {
-  const char* comspec = std::getenv("COMSPEC");
+  const char* comspec = Setting("COMSPEC");
   const std::string name = comspec != nullptr && *comspec != '\0' ? comspec : "/bin/sh";
   if (name.find('/') == std::string::npos) {
     const std::optional<std::string> found = FindRunnable(PathDirectories(), {name});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/video_choice.h"
+#include "platform/settings.h"
 
 namespace qel {
 
@@ -36,15 +37,16 @@ bool HasTerminal(std::string_view program_name) {
 std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
   const std::string name(program_name);
   if (!HasTerminal(program_name)) return nullptr;
+  LoadSettings(program_name);
   std::string clock_problem, sound_problem;
-  std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"), &clock_problem);
-  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(std::getenv("QEL_SOUND"), &sound_problem);
-  Dos dos(std::getenv("QEL_DRIVES"));
+  std::unique_ptr<Clock> clock = ClockFromSetting(Setting("QEL_CLOCK"), &clock_problem);
+  std::unique_ptr<SoundSink> sink = SoundSinkFromSetting(Setting("QEL_SOUND"), &sound_problem);
+  Dos dos(Setting("QEL_DRIVES"));
   std::string serial_problem;
-  SerialSettings serial = SerialSettingsFrom(std::getenv("QEL_COM2"), std::getenv("QEL_COM2_SPEED"), serial_problem);
+  SerialSettings serial = SerialSettingsFrom(Setting("QEL_COM2"), Setting("QEL_COM2_SPEED"), serial_problem);
   for (const std::string* problem : std::initializer_list<const std::string*>{
            &clock_problem, &sound_problem, &dos.setting_problem(), &serial_problem}) {
-    if (!problem->empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), problem->c_str());
+    if (!problem->empty()) TellSettingProblem(program_name, *problem);
   }
   std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
   if (console == nullptr) {

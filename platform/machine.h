@@ -2,7 +2,8 @@
 // A whole virtual PC on the real terminal, as a program's main starts it:
 // the clock (QEL_CLOCK), the speaker and its sound sink (QEL_SOUND), DOS
 // (QEL_DRIVES), COM2 (QEL_COM2, QEL_COM2_SPEED), the terminal console, and the adapter this terminal makes
-// (QEL_VIDEO or what the terminal is, see video_choice.h).
+// (QEL_VIDEO or what the terminal is, see video_choice.h); the settings
+// file is read first when the program has not read it yet.
 
 #include <memory>
 #include <string_view>

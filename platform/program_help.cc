@@ -11,7 +11,8 @@ namespace {
 
 // The settings, as the README's table has them.
 constexpr std::string_view kSettings =
-    "Settings (environment variables; none needs to be set):\n"
+    "Settings (none needs to be set): environment variables, or NAME=VALUE lines in\n"
+    "$XDG_CONFIG_HOME/qel/settings (default ~/.config/qel/settings); the environment wins.\n"
     "  COMSPEC     the command interpreter, given each command as $COMSPEC -c ...;\n"
     "              a POSIX shell (default /bin/sh)\n"
     "  QEL_DRIVES  DOS drives mapped to host directories, as C=/;D=/mnt/data (default C=/)\n"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/dos.h"
+#include "platform/settings.h"
 
 namespace qel {
 namespace {
@@ -15,7 +16,7 @@ constexpr int kMaxNumber = 999;
 }  // namespace
 
 std::string ScreenshotDirectory() {
-  const char* dir = std::getenv("QEL_SCREENSHOTS");
+  const char* dir = Setting("QEL_SCREENSHOTS");
   return dir != nullptr && *dir != '\0' ? dir : ".";
 }
 

@@ -1,4 +1,5 @@
 #include "platform/video_choice.h"
+#include "platform/settings.h"
 
 #include <array>
 #include <cstdlib>
@@ -50,7 +51,7 @@ Adapter ChooseAdapter(const VideoSettings& settings) {
 }
 
 Adapter AdapterForThisTerminal() {
-  return ChooseAdapter({std::getenv("QEL_VIDEO"), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+  return ChooseAdapter({Setting("QEL_VIDEO"), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
                         std::getenv("TERM")});
 }
 

@@ -10,6 +10,7 @@
 #include "calendar/schedule_file.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/settings.h"
 
 namespace qel {
 
@@ -59,9 +60,9 @@ int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
 
 int RunIcsCommandLine(const std::vector<std::string>& args) {
   if (args.size() != 2) return CommandUsage();
-  const std::unique_ptr<Clock> clock = ClockFromSetting(std::getenv("QEL_CLOCK"));
+  const std::unique_ptr<Clock> clock = ClockFromSetting(Setting("QEL_CLOCK"));
   const LocalTime today = clock->Now();
-  const Dos dos(std::getenv("QEL_DRIVES"));
+  const Dos dos(Setting("QEL_DRIVES"));
   if (args[0] == "--export-ics") return Export(dos, today, args[1]);
   if (args[0] == "--import-ics") return Import(dos, today, args[1]);
   return CommandUsage();

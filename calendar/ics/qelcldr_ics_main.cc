@@ -5,5 +5,10 @@
 #include <vector>
 
 #include "calendar/ics/ics_command_line.h"
+#include "platform/settings.h"
 
-int main(int argc, char** argv) { return qel::RunIcsCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  // qelcldr, which starts it, has told the settings file's unusable lines.
+  qel::LoadSettings("qelcldr", qel::SettingsProblems::kQuiet);
+  return qel::RunIcsCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}

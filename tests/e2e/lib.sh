@@ -6,6 +6,8 @@ set -u
 : "${QEL_BIN_DIR:?QEL_BIN_DIR must name the built bin directory}"
 TMP=$(mktemp -d /tmp/qel_e2e.XXXXXX)
 TMUX_SOCKET="qel_$$_$(basename "$0" .sh)"
+# The user's own settings file and alert marks play no part in a test.
+export XDG_CONFIG_HOME="$TMP/config" XDG_STATE_HOME="$TMP/state"
 FAILURES=0
 
 cleanup() {

@@ -17,7 +17,7 @@ for program in "${PROGRAMS[@]}"; do
     [ "$("$QEL_BIN_DIR/$program" --version </dev/null)" = "$program (QEL desktop suite) $VERSION" ]
   help=$("$QEL_BIN_DIR/$program" --help </dev/null)
   check "$program --help shows its usage and the settings" \
-    eval '[[ $help == "usage: $program"* && $help == *QEL_DRIVES* && $help == *COMSPEC* && $help == *"man $program"* ]]'
+    eval '[[ $help == "usage: $program"* && $help == *QEL_DRIVES* && $help == *COMSPEC* && $help == *qel/settings* && $help == *"man $program"* ]]'
 done
 check "qelbase without a terminal names itself" \
   eval '[ "$("$QEL_BIN_DIR/qelbase" </dev/null 2>&1)" = "qelbase: needs a terminal: standard input and output must both be one" ]'
@@ -54,6 +54,7 @@ for page in "$SOURCE"/man/*.1; do
   warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null; groff -ww -z -man "$page" 2>&1)
   check "$(basename "$page") formats without warnings" [ -z "$warnings" ]
   [ -z "$warnings" ] || echo "$warnings"
+  check "$(basename "$page") names the settings file" grep -q 'qel/settings' "$page"
 done
 
 # The Debian package: its files, and the programs it unpacks run.
