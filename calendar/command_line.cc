@@ -22,7 +22,7 @@ namespace qel {
 namespace {
 
 // The options qelcldr-ics runs: they read or write iCalendar.
-constexpr std::string_view kIcsOptions[] = {"--export-ics", "--import-ics"};
+constexpr std::string_view kIcsOptions[] = {"--export-ics", "--import-ics", "--sync"};
 
 // YYYY-MM-DD of a real date.
 bool ParseIsoDate(const std::string& text, LocalTime& date) {

@@ -18,6 +18,7 @@ inline constexpr ProgramHelp kCalendarHelp = {
     "       qelcldr --agenda [YYYY-MM-DD]   the day's reminders (today by default), by the menu's rules\n"
     "       qelcldr --export-ics FILE       the schedule as iCalendar\n"
     "       qelcldr --import-ics FILE       an iCalendar file's events merged into QELCLDR.SKD\n"
+    "       qelcldr --sync DIR              QELCLDR.SKD and the vdir DIR kept in step both ways\n"
     "       qelcldr --help | --version\n"
     "QELCLDR.SKD is the one in the current directory."};
 

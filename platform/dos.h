@@ -145,6 +145,11 @@ inline constexpr size_t kLinesScanLimit = size_t{16} << 20;
 int WriteHostFileWhole(std::string host_path, std::string_view bytes,
                        FileKeeping keeping = FileKeeping::kDurable);
 
+// Removes the temporary files WriteHostFileWhole left in a host directory
+// when their process is no longer running (Dos::RemoveStaleTemporaries for
+// a folder no drive need hold).
+void RemoveStaleTemporariesIn(const std::string& host_dir);
+
 // Host errno as a DOS error number.
 int DosErrorFromErrno(int err);
 

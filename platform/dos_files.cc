@@ -94,6 +94,10 @@ pid_t WriterOfTemp(std::string_view name) {
 void Dos::RemoveStaleTemporaries(std::string_view dos_dir) const {
   std::string host;
   if (Resolve(dos_dir.empty() ? "." : dos_dir, host) != kDosOk) return;
+  RemoveStaleTemporariesIn(host);
+}
+
+void RemoveStaleTemporariesIn(const std::string& host) {
   DIR* dir = opendir(host.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {

@@ -6,6 +6,7 @@
 
 #include "calendar/command_messages.h"
 #include "calendar/ics/icalendar.h"
+#include "calendar/ics/sync_run.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
 #include "platform/clock.h"
@@ -65,6 +66,7 @@ int RunIcsCommandLine(const std::vector<std::string>& args) {
   const Dos dos(Setting("QEL_DRIVES"));
   if (args[0] == "--export-ics") return Export(dos, today, args[1]);
   if (args[0] == "--import-ics") return Import(dos, today, args[1]);
+  if (args[0] == "--sync") return RunSync(dos, today, args[1]);
   return CommandUsage();
 }
 

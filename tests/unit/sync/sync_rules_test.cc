@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calendar/schedule.h"
-#include "calendar/sync_rules.h"
+#include "calendar/ics/sync_rules.h"
 #include "tests/support/case_names.h"
 
 namespace qel {

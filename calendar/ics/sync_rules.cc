@@ -1,4 +1,4 @@
-#include "calendar/sync_rules.h"
+#include "calendar/ics/sync_rules.h"
 
 #include <optional>
 #include <set>

@@ -1,0 +1,204 @@
+#include "calendar/ics/sync_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "calendar/command_messages.h"
+#include "calendar/schedule.h"
+#include "calendar/schedule_file.h"
+#include "calendar/ics/sync_items.h"
+#include "calendar/ics/sync_rules.h"
+#include "calendar/ics/sync_schedule.h"
+#include "calendar/ics/sync_state.h"
+#include "calendar/ics/vdir.h"
+
+namespace qel {
+
+namespace {
+
+// The widest span: the sync keeps what the import keeps.
+constexpr int kSyncSpan = 4;
+
+// A random (version 4) UUID: a UID no other program has made.
+std::string NewUid() {
+  static std::random_device device;
+  static std::mt19937_64 bits(static_cast<uint64_t>(device()) << 32 | device());
+  const uint64_t high = (bits() & 0xFFFFFFFFFFFF0FFFULL) | 0x0000000000004000ULL;
+  const uint64_t low = (bits() & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;
+  char text[40];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
+                static_cast<unsigned>(high >> 16 & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
+  return text;
+}
+
+// The state of the last sync with this vdir; none when there was no sync
+// yet or the last one was with another folder.
+int ReadState(const Dos& dos, const std::string& vdir, SyncState& state) {
+  std::string text;
+  const int err = dos.ReadWhole(kSyncStateFileName, text);
+  if (err == kDosFileNotFound) {
+    state = {vdir, {}};
+    return kDosOk;
+  }
+  if (err != kDosOk) return err;
+  if (!ReadSyncStateText(text, state)) return kDosBadFileNameForm;
+  if (state.vdir != vdir) state = {vdir, {}};
+  return kDosOk;
+}
+
+struct VdirRead {
+  std::map<std::string, VdirNow> there;
+  int unreadable = 0;  // items that are no iCalendar: left as they are
+};
+
+// Every item of the vdir: one the state knows and whose file did not
+// change is not read again.
+int ReadVdir(const std::string& dir, const SyncState& state, const ItemReader& reader, VdirRead& read) {
+  std::vector<VdirEntry> entries;
+  if (const int err = ListVdir(dir, entries); err != kDosOk) return err;
+  std::map<std::string, const SyncRecord*> known;
+  for (const SyncRecord& record : state.records) known[record.name] = &record;
+  for (const VdirEntry& entry : entries) {
+    const auto it = known.find(entry.name);
+    const SyncRecord* record = it == known.end() ? nullptr : it->second;
+    if (record != nullptr && record->stamp.SameFile(entry.stamp)) {
+      read.there[entry.name] = {record->uid, record->stamp, false, {}, record->series};
+      continue;
+    }
+    std::string bytes;
+    ItemStamp stamp;
+    if (const int err = ReadVdirItem(dir, entry.name, bytes, stamp); err != kDosOk) {
+      // Gone since it was listed: as if it had not been there.
+      if (err == kDosFileNotFound) continue;
+      return err;
+    }
+    if (record != nullptr && record->stamp.hash == stamp.hash) {
+      read.there[entry.name] = {record->uid, stamp, false, {}, record->series};
+      continue;
+    }
+    ItemLines item = reader.Read(bytes);
+    if (!item.parsed) {
+      ++read.unreadable;
+      if (record != nullptr) read.there[entry.name] = {record->uid, record->stamp, false, {}, record->series};
+      continue;
+    }
+    read.there[entry.name] = {item.uid, stamp, true, std::move(item.lines), item.series};
+  }
+  return kDosOk;
+}
+
+// The items the plan writes, then those it deletes, then all of it on the
+// disk.
+int WriteItems(const std::string& dir, SyncPlan& plan, int16_t current_year) {
+  for (const ItemWrite& write : plan.writes) {
+    if (!UsableItemName(write.name)) return kDosBadFileName;
+    std::string ics;
+    if (write.kind == ItemWrite::Kind::kFromLines) {
+      ics = ItemOfLine(write.lines.front(), write.uid, current_year);
+    } else {
+      std::string base;
+      ItemStamp stamp;
+      if (const int err = ReadVdirItem(dir, write.name, base, stamp); err != kDosOk) return err;
+      if (!EditSeries(base, write.overrides, write.exceptions, current_year, ics)) continue;
+    }
+    if (const int err = WriteVdirItem(dir, write.name, ics, plan.records[write.record].stamp); err != kDosOk) {
+      return err;
+    }
+  }
+  for (const std::string& name : plan.deletes) {
+    if (!UsableItemName(name)) continue;
+    if (const int err = DeleteVdirItem(dir, name); err != kDosOk) return err;
+  }
+  if (plan.writes.empty() && plan.deletes.empty()) return kDosOk;
+  return FlushVdir(dir);
+}
+
+void ChangeSchedule(Schedule& schedule, const SyncPlan& plan) {
+  for (const std::string& line : plan.remove_here) RemoveScheduleLine(schedule, line);
+  for (const std::string& line : plan.add_here) PlaceLine(schedule, line, PlaceMode::kImport);
+}
+
+void Report(const std::string& dir, const SyncCounts& counts, int unreadable) {
+  std::fprintf(stderr,
+               "qelcldr: synced with %s: here %d added, %d changed, %d deleted; there %d added, %d changed, %d "
+               "deleted\n",
+               dir.c_str(), counts.added_here, counts.changed_here, counts.deleted_here, counts.added_there,
+               counts.changed_there, counts.deleted_there);
+  if (counts.both_changed > 0) {
+    std::fprintf(stderr, "qelcldr: %d changed on both sides since the last sync: both versions kept, each as its own "
+                 "line and item\n", counts.both_changed);
+  }
+  if (unreadable > 0) {
+    std::fprintf(stderr, "qelcldr: %d items of %s hold no iCalendar event or to-do: left as they are\n", unreadable,
+                 dir.c_str());
+  }
+}
+
+std::string CanonicalFolder(const std::string& dir) {
+  char* real = realpath(dir.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+}  // namespace
+
+int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg) {
+  const std::string vdir = CanonicalFolder(vdir_arg);
+  std::vector<VdirEntry> probe;
+  if (vdir.empty() || ListVdir(vdir, probe) != kDosOk) return CommandFailure(vdir_arg + " is no folder to sync with");
+  RemoveStaleTemporariesIn(vdir);
+
+  SyncState state;
+  if (const int err = ReadState(dos, vdir, state); err != kDosOk) {
+    return CommandFailure(err == kDosBadFileNameForm
+                    ? "QELCLDR.SYN is not the state of a sync; move it away to sync anew"
+                    : "cannot read QELCLDR.SYN (" + DosErrorText(err) + ")");
+  }
+
+  const auto year = static_cast<int16_t>(today.year);
+  Schedule schedule;
+  schedule.CurrentMonth = static_cast<int16_t>(today.month);
+  SetSpan(schedule, kSyncSpan);
+  CreateStore(schedule, year, static_cast<int16_t>(today.month), static_cast<int16_t>(today.day));
+  std::string bytes;
+  if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err == kDosOk) {
+    ReadScheduleText(schedule, std::move(bytes));
+  } else if (err != kDosFileNotFound) {
+    return CommandFailure("cannot read QELCLDR.SKD in this directory (" + DosErrorText(err) + ")");
+  }
+
+  const ItemReader reader(year, static_cast<int16_t>(today.month), static_cast<int16_t>(today.day));
+  VdirRead read;
+  if (const int err = ReadVdir(vdir, state, reader, read); err != kDosOk) {
+    return CommandFailure("cannot read " + vdir_arg + " (" + DosErrorText(err) + ")");
+  }
+
+  SyncInputs inputs;
+  inputs.known = std::move(state.records);
+  inputs.there = std::move(read.there);
+  inputs.here = ScheduleLines(schedule);
+  inputs.held_once = [&schedule](const std::string& line) { return StoreHolds(schedule, line); };
+  inputs.new_uid = NewUid;
+  SyncPlan plan = PlanSync(inputs);
+
+  if (const int err = WriteItems(vdir, plan, year); err != kDosOk) {
+    return CommandFailure("cannot write the items of " + vdir_arg + " (" + DosErrorText(err) + "); run the sync again");
+  }
+  if (!plan.remove_here.empty() || !plan.add_here.empty()) {
+    ChangeSchedule(schedule, plan);
+    if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {
+      return CommandFailure("QELCLDR.SKD not saved, the old file is as it was (" + DosErrorText(err) + ")");
+    }
+  }
+  if (const int err = dos.WriteWhole(kSyncStateFileName, SyncStateText({vdir, plan.records})); err != kDosOk) {
+    return CommandFailure("cannot write QELCLDR.SYN (" + DosErrorText(err) + "); run the sync again");
+  }
+  Report(vdir_arg, plan.counts, read.unreadable);
+  return 0;
+}
+
+}  // namespace qel

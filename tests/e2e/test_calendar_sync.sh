@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# `qelcldr --sync` against a real server: Radicale, and vdirsyncer keeping
+# our vdir and a second one, the user's phone, in step with it. Each change
+# is made on one side, carried through the server, and looked for on the
+# other; khal reads our vdir.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/sync_lib.sh"
+TODAY=2026-12-21T10:00:00
+start_caldav
+
+# phone_event NAME UID START SUMMARY [RRULE]: an event made on the phone.
+phone_event() {
+  {
+    printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n'
+    printf 'UID:%s\r\nDTSTAMP:20261220T090000Z\r\nDTSTART%s\r\nSUMMARY:%s\r\n' "$2" "$3" "$4"
+    [ -n "${5:-}" ] && printf 'RRULE:%s\r\n' "$5"
+    printf 'END:VEVENT\r\nEND:VCALENDAR\r\n'
+  } >"$PHONE/$1.ics"
+}
+# phone_edit OLD NEW: the phone renames the event whose summary is OLD.
+phone_edit() {
+  local file
+  file=$(item_of "$PHONE" "$1")
+  [ -n "$file" ] && sed -i "s/^SUMMARY:$1\r\?\$/SUMMARY:$2\r/" "$file"
+}
+phone_delete() {
+  local file
+  file=$(item_of "$PHONE" "$1")
+  [ -n "$file" ] && rm "$file"
+}
+here_edit() { sed -i "s/^$1\r\$/$2\r/" "$CAL/QELCLDR.SKD"; }
+here_delete() { sed -i "/^$1\r\$/d" "$CAL/QELCLDR.SKD"; }
+here_has() { schedule | grep -qxF -- "$1"; }
+phone_has() { summaries "$PHONE" | grep -qxF -- "$1"; }
+count_of() { grep -cxF -- "$2" <(if [ "$1" = here ]; then schedule; else summaries "$PHONE"; fi); }
+
+printf '%s\r\n' '*Buy milk' '05JAN27  Dentist' '25DEC    Christmas' '21DEC26  10:00 Staff meeting' '<*>' \
+  >"$CAL/QELCLDR.SKD"
+
+check "the first sync makes an item of every line" qsync
+check "  and they reach the phone" eval 'to_phone && [ "$(summaries "$PHONE" | paste -sd/)" = "*Buy milk/Christmas/Dentist/Staff meeting" ]'
+check "  a note as a to-do, a yearly line as a yearly event" \
+  eval 'grep -q "^BEGIN:VTODO" "$(item_of "$PHONE" "\*Buy milk")" && grep -q "^RRULE:FREQ=YEARLY" "$(item_of "$PHONE" Christmas)"'
+check "a second sync changes nothing" eval 'before=$(cat "$CAL/QELCLDR.SKD" "$OURS"/*.ics | md5sum); qsync && [ "$(cat "$CAL/QELCLDR.SKD" "$OURS"/*.ics | md5sum)" = "$before" ]'
+
+# Added on either side.
+printf '%s\r\n' '06JAN27  Haircut' >>"$CAL/QELCLDR.SKD"
+check "added here: on the phone after the sync" eval 'qsync && to_phone && phone_has Haircut'
+phone_event lunch lunch-1 ';VALUE=DATE:20270107' 'Lunch with Anna'
+check "added on the phone: a line here" eval 'from_phone && qsync && here_has "07JAN27  Lunch with Anna"'
+
+# Edited either way.
+here_edit '05JAN27  Dentist' '05JAN27  Dentist Dr. Weiss'
+check "edited here: edited on the phone" eval 'qsync && to_phone && phone_has "Dentist Dr. Weiss" && ! phone_has Dentist'
+phone_edit 'Lunch with Anna' 'Lunch with Anna and Ben'
+check "edited on the phone: edited here" \
+  eval 'from_phone && qsync && here_has "07JAN27  Lunch with Anna and Ben" && ! here_has "07JAN27  Lunch with Anna"'
+
+# Deleted either way.
+here_delete '06JAN27  Haircut'
+check "deleted here: gone from the phone" eval 'qsync && to_phone && ! phone_has Haircut'
+phone_delete 'Staff meeting'
+check "deleted on the phone: gone here" eval 'from_phone && qsync && ! here_has "21DEC26  10:00 Staff meeting"'
+
+# Both sides edit the same entry: both versions stay, and the sync says so.
+phone_edit 'Dentist Dr. Weiss' 'Dentist moved to 11:00'
+here_edit '05JAN27  Dentist Dr. Weiss' '05JAN27  Dentist, bring the X-rays'
+from_phone
+check "both edited: both kept here" \
+  eval 'qsync && here_has "05JAN27  Dentist moved to 11:00" && here_has "05JAN27  Dentist, bring the X-rays"'
+check "  the sync says so" grep -q "changed on both sides" "$TMP/sync.err"
+check "  both on the phone" \
+  eval 'to_phone && phone_has "Dentist moved to 11:00" && phone_has "Dentist, bring the X-rays" && ! phone_has "Dentist Dr. Weiss"'
+check "  and a further sync changes nothing" \
+  eval 'qsync && to_phone && [ "$(count_of here "05JAN27  Dentist moved to 11:00")" = 1 ] && [ "$(count_of phone "Dentist moved to 11:00")" = 1 ]'
+
+# khal reads our vdir.
+mkdir -p "$TMP/khal"
+cat >"$TMP/khal/config" <<EOF
+[calendars]
+[[ours]]
+path = $OURS
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+[sqlite]
+path = $TMP/khal/khal.db
+EOF
+khal_lists() { khal -c "$TMP/khal/config" list 2027-01-05 2027-01-08 2>"$TMP/khal.err"; }
+check "khal lists our events" eval 'khal_lists | grep -q "Dentist, bring the X-rays" && khal_lists | grep -q "Lunch with Anna and Ben"'
+
+# A sync that cannot go on leaves the schedule as it was.
+before=$(md5sum <"$CAL/QELCLDR.SKD")
+check "a vdir that is not there: refused" eval '(cd "$CAL" && ! "$QEL_BIN_DIR/qelcldr" --sync "$TMP/none" 2>"$TMP/none.err")'
+check "  said, the schedule as it was" eval 'grep -q "is no folder" "$TMP/none.err" && [ "$(md5sum <"$CAL/QELCLDR.SKD")" = "$before" ]'
+
+finish
