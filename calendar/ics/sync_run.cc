@@ -150,7 +150,9 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
   const std::string vdir = CanonicalFolder(vdir_arg);
   std::vector<VdirEntry> probe;
   if (vdir.empty() || ListVdir(vdir, probe) != kDosOk) return CommandFailure(vdir_arg + " is no folder to sync with");
+  // What a sync stopped while it wrote left beside both.
   RemoveStaleTemporariesIn(vdir);
+  dos.RemoveStaleTemporaries("");
 
   SyncState state;
   if (const int err = ReadState(dos, vdir, state); err != kDosOk) {
