@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "calendar/schedule_dates.h"
+#include "common/fnv_hash.h"
 #include "common/text_reader.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -27,19 +28,9 @@ struct ComponentFree {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
-// FNV-1a: the same line gives the same UID in every export.
-uint64_t LineHash(std::string_view line) {
-  uint64_t hash = 14695981039346656037ULL;
-  for (const char c : line) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
 std::string UidOf(std::string_view line, int occurrence) {
   char uid[64];
-  std::snprintf(uid, sizeof uid, "qel-%016llx-%d@qelcldr", static_cast<unsigned long long>(LineHash(line)),
+  std::snprintf(uid, sizeof uid, "qel-%016llx-%d@qelcldr", static_cast<unsigned long long>(Fnv1a64(line)),
                 occurrence);
   return uid;
 }

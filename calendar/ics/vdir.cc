@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/fnv_hash.h"
 #include "platform/dos.h"
 
 namespace qel {
@@ -83,13 +84,6 @@ int FlushVdir(const std::string& dir) {
   return err == 0 ? kDosOk : DosErrorFromErrno(err);
 }
 
-uint64_t ItemHash(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
+uint64_t ItemHash(std::string_view bytes) { return Fnv1a64(bytes); }
 
 }  // namespace qel
