@@ -15,9 +15,9 @@
 #include "calendar/day_view.h"
 #include "calendar/month_loop.h"
 #include "calendar/week_view.h"
-#include "platform/pc.h"
-#include "platform/scripted_console.h"
-#include "platform/speaker.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/scripted_console.h"
+#include "platform/sound/speaker.h"
 
 namespace {
 

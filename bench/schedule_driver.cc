@@ -21,7 +21,7 @@
 #include "bench/schedule_lines.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "platform/screen_diff.h"
-#include "platform/terminal_output.h"
+#include "platform/terminal/screen_diff.h"
+#include "platform/terminal/terminal_output.h"
 
 namespace qel {
 namespace {

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "calendar/schedule_dates.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "screenlib/dates.h"
-#include "screenlib/reminder_match.h"
+#include "platform/devices/clock.h"
+#include "platform/terminal/cp437.h"
+#include "screenlib/dates/dates.h"
+#include "screenlib/dates/reminder_match.h"
 
 namespace qel {
 

@@ -7,12 +7,12 @@
 #include "calendar/month_view.h"
 #include "calendar/notes.h"
 #include "calendar/schedule.h"
-#include "platform/pc.h"
-#include "screenlib/line_editor.h"
-#include "screenlib/screen_pages.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/timing.h"
-#include "screenlib/window_state.h"
+#include "platform/machine/pc.h"
+#include "screenlib/line_editor/line_editor.h"
+#include "screenlib/screen/screen_pages.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
+#include "screenlib/windows/window_state.h"
 
 namespace qel {
 

@@ -13,9 +13,9 @@
 #include "calendar/ics_helper.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/settings.h"
+#include "platform/devices/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/settings.h"
 
 namespace qel {
 

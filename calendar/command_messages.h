@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/program_help.h"
+#include "platform/machine/program_help.h"
 
 namespace qel {
 

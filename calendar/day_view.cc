@@ -14,14 +14,14 @@
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
 #include "calendar/view_parts.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/dates.h"
-#include "screenlib/frames.h"
-#include "screenlib/key_input.h"
-#include "screenlib/mmouse.h"
-#include "screenlib/text_cursor.h"
-#include "screenlib/timing.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/dates/dates.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/mmouse.h"
+#include "screenlib/input/text_cursor.h"
+#include "screenlib/dates/timing.h"
 
 namespace qel {
 

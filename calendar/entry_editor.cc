@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "screenlib/rounding.h"
+#include "screenlib/runtime/rounding.h"
 
 namespace qel {
 

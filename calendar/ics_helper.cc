@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/program_exec.h"
+#include "platform/dos/program_exec.h"
 
 extern char** environ;
 

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "calendar/schedule_dates.h"
-#include "screenlib/blank_rows.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/dates.h"
-#include "screenlib/frames.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/dates/dates.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "calendar/schedule.h"
-#include "platform/pc.h"
-#include "screenlib/key_input.h"
-#include "screenlib/screen_pages.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/window_state.h"
+#include "platform/machine/pc.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/screen/screen_pages.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/windows/window_state.h"
 
 namespace qel {
 

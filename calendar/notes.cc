@@ -8,13 +8,13 @@
 #include "calendar/calendar_run.h"
 #include "calendar/entry_editor.h"
 #include "calendar/schedule_dates.h"
-#include "screenlib/blank_rows.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/frames.h"
-#include "screenlib/key_input.h"
-#include "screenlib/text_case.h"
-#include "screenlib/window_stack.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/runtime/text_case.h"
+#include "screenlib/windows/window_stack.h"
 
 namespace qel {
 

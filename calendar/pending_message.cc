@@ -1,7 +1,7 @@
 #include "calendar/pending_message.h"
 
-#include "screenlib/color_tables.h"
-#include "screenlib/prompts.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/prompts.h"
 
 namespace qel {
 

@@ -9,8 +9,8 @@
 #include "calendar/command_line.h"
 #include "calendar/month_loop.h"
 #include "calendar/day_view.h"
-#include "platform/machine.h"
-#include "platform/settings.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/settings.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

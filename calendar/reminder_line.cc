@@ -4,11 +4,11 @@
 
 #include "calendar/entry_editor.h"
 #include "calendar/schedule_dates.h"
-#include "screenlib/blank_rows.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/rounding.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/runtime/rounding.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 

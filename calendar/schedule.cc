@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "calendar/schedule_dates.h"
-#include "screenlib/dates.h"
-#include "screenlib/text_case.h"
+#include "screenlib/dates/dates.h"
+#include "screenlib/runtime/text_case.h"
 
 namespace qel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "screenlib/dates.h"
+#include "screenlib/dates/dates.h"
 
 namespace qel {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "calendar/schedule.h"
-#include "platform/pc.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/timing.h"
+#include "platform/machine/pc.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
 
 namespace qel {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/frames.h"
-#include "screenlib/mmouse.h"
-#include "screenlib/text_cursor.h"
-#include "screenlib/window_stack.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/input/mmouse.h"
+#include "screenlib/input/text_cursor.h"
+#include "screenlib/windows/window_stack.h"
 
 namespace qel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calendar/calendar_run.h"
-#include "screenlib/key_input.h"
+#include "screenlib/input/key_input.h"
 
 namespace qel {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/program_help.h"
-#include "platform/machine.h"
+#include "platform/machine/program_help.h"
+#include "platform/machine/machine.h"
 
 namespace qel {
 

@@ -10,7 +10,7 @@
 
 #include "launcher/launcher.h"
 #include "menu/hand_off.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/text_reader.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

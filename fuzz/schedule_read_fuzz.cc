@@ -15,7 +15,7 @@
 #include "calendar/schedule_file.h"
 #include "common/text_reader.h"
 #include "fuzz/fresh_schedule.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/text_reader.h"
 #include "menu/select_file.h"
 #include "menu/shell_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

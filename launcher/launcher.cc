@@ -6,9 +6,9 @@
 
 #include "common/alarm_tones.h"
 #include "common/text_reader.h"
-#include "platform/command_interpreter.h"
-#include "platform/program_exec.h"
-#include "platform/settings.h"
+#include "platform/dos/command_interpreter.h"
+#include "platform/dos/program_exec.h"
+#include "platform/machine/settings.h"
 
 namespace qel {
 

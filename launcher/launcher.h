@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/speaker.h"
+#include "platform/devices/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/sound/speaker.h"
 
 namespace qel {
 

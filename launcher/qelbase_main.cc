@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "launcher/launcher.h"
-#include "platform/machine.h"
-#include "platform/plain_console.h"
-#include "platform/program_help.h"
-#include "platform/terminal_session.h"
-#include "platform/settings.h"
+#include "platform/machine/machine.h"
+#include "platform/terminal/plain_console.h"
+#include "platform/machine/program_help.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/machine/settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "menu/menu_run.h"
 #include "menu/select_file.h"
 #include "menu/sub_menu.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/key_input.h"
-#include "screenlib/prompts.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/prompts.h"
 
 namespace qel {
 namespace {

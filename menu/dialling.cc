@@ -1,10 +1,10 @@
 #include "menu/dialling.h"
 
 #include "menu/menu_run.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/prompts.h"
-#include "screenlib/screen_values.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/prompts.h"
+#include "screenlib/screen/screen_values.h"
 
 namespace qel {
 namespace {

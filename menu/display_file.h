@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menu/shell_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -5,15 +5,15 @@
 
 #include "menu/menu_run.h"
 #include "menu/path_definition.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/frames.h"
-#include "screenlib/key_input.h"
-#include "screenlib/mmouse.h"
-#include "screenlib/prompts.h"
-#include "screenlib/rounding.h"
-#include "screenlib/text_cursor.h"
-#include "screenlib/window_stack.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/mmouse.h"
+#include "screenlib/input/prompts.h"
+#include "screenlib/runtime/rounding.h"
+#include "screenlib/input/text_cursor.h"
+#include "screenlib/windows/window_stack.h"
 
 namespace qel {
 namespace {

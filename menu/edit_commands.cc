@@ -8,12 +8,12 @@
 #include "menu/menu_run.h"
 #include "menu/select_file.h"
 #include "menu/sub_menu.h"
-#include "screenlib/blank_rows.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/key_input.h"
-#include "screenlib/prompts.h"
-#include "screenlib/text_case.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/prompts.h"
+#include "screenlib/runtime/text_case.h"
 
 namespace qel {
 namespace {

@@ -7,13 +7,13 @@
 #include "menu/entry_index.h"
 #include "menu/menu_editor.h"
 #include "menu/menu_run.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/key_input.h"
-#include "screenlib/prompts.h"
-#include "screenlib/sounds.h"
-#include "screenlib/text_case.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/prompts.h"
+#include "screenlib/sound/sounds.h"
+#include "screenlib/runtime/text_case.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 namespace {

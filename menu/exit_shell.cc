@@ -1,10 +1,10 @@
 #include "menu/exit_shell.h"
 
 #include "menu/hand_off.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/output_color.h"
-#include "screenlib/prompts.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/color/output_color.h"
+#include "screenlib/input/prompts.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 namespace {

@@ -3,7 +3,7 @@
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "menu/shell_state.h"
-#include "platform/program_exec.h"
+#include "platform/dos/program_exec.h"
 
 namespace qel {
 namespace {

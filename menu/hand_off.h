@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/frames.h"
-#include "screenlib/key_input.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 namespace {

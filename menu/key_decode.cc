@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/keyboard.h"
-#include "screenlib/rounding.h"
+#include "platform/devices/keyboard.h"
+#include "screenlib/runtime/rounding.h"
 
 namespace qel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "menu/shell_state.h"
-#include "screenlib/key_input.h"
+#include "screenlib/input/key_input.h"
 
 namespace qel {
 

@@ -1,8 +1,8 @@
 #include "menu/menu_editor.h"
 
 #include "menu/menu_run.h"
-#include "screenlib/blank_rows.h"
-#include "screenlib/color_tables.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_tables.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
 #include "menu/menu_record.h"
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -8,12 +8,12 @@
 #include "menu/menu_editor.h"
 #include "menu/menu_screen.h"
 #include "menu/shell_state.h"
-#include "platform/pc.h"
-#include "screenlib/idle_blanker.h"
-#include "screenlib/line_editor.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/timing.h"
-#include "screenlib/window_state.h"
+#include "platform/machine/pc.h"
+#include "screenlib/screen/idle_blanker.h"
+#include "screenlib/line_editor/line_editor.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
+#include "screenlib/windows/window_state.h"
 
 namespace qel {
 

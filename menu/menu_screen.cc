@@ -4,11 +4,11 @@
 #include <array>
 
 #include "menu/reminders.h"
-#include "screenlib/blank_rows.h"
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/mmouse.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/mmouse.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "menu/shell_state.h"
-#include "platform/pc.h"
-#include "screenlib/key_input.h"
-#include "screenlib/screen_values.h"
+#include "platform/machine/pc.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/screen/screen_values.h"
 
 namespace qel {
 

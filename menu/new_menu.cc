@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host_lookup.h"
-#include "platform/program_exec.h"
+#include "platform/dos/host_lookup.h"
+#include "platform/dos/program_exec.h"
 
 namespace qel {
 namespace {

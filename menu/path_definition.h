@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "menu/shell_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_help.h"
+#include "platform/machine/program_help.h"
 #include "menu/menu_run.h"
 #include "menu/new_menu.h"
 #include "menu/start_up.h"
 #include "menu/system_actions.h"
-#include "platform/machine.h"
-#include "platform/settings.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/settings.h"
 
 namespace {
 

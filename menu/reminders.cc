@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "screenlib/color_select.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/reminder_match.h"
-#include "screenlib/sounds.h"
-#include "screenlib/text_cursor.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/dates/reminder_match.h"
+#include "screenlib/sound/sounds.h"
+#include "screenlib/input/text_cursor.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 
 #include "menu/menu_screen.h"
 #include "menu/shell_state.h"
-#include "platform/pc.h"
-#include "screenlib/screen_values.h"
+#include "platform/machine/pc.h"
+#include "screenlib/screen/screen_values.h"
 
 namespace qel {
 

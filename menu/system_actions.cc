@@ -4,7 +4,7 @@
 #include "menu/edit_commands.h"
 #include "menu/edit_display.h"
 #include "menu/scanner.h"
-#include "platform/command_interpreter.h"
+#include "platform/dos/command_interpreter.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 // the scanner.
 
 #include "menu/menu_actions.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

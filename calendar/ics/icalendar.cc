@@ -12,8 +12,8 @@
 #include "calendar/schedule_dates.h"
 #include "common/fnv_hash.h"
 #include "common/text_reader.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/terminal/cp437.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -9,9 +9,9 @@
 #include "calendar/ics/sync_run.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/settings.h"
+#include "platform/devices/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/settings.h"
 
 namespace qel {
 

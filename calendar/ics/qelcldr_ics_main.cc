@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calendar/ics/ics_command_line.h"
-#include "platform/settings.h"
+#include "platform/machine/settings.h"
 
 int main(int argc, char** argv) {
   // qelcldr, which starts it, has told the settings file's unusable lines.

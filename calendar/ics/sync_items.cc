@@ -10,7 +10,7 @@
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
 #include "common/text_reader.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
+#include "platform/devices/clock.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "common/fnv_hash.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 

@@ -2,10 +2,10 @@
 // A mouse driver installed and found, and the first key poll made, which
 // only arms the click report: the next click is then reported as a key.
 
-#include "platform/pc.h"
-#include "screenlib/key_input.h"
-#include "screenlib/mmouse.h"
-#include "screenlib/screen_values.h"
+#include "platform/machine/pc.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/input/mmouse.h"
+#include "screenlib/screen/screen_values.h"
 
 namespace qel::testing_support {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screenlib/palette.h"
+#include "screenlib/color/palette.h"
 
 namespace qel::testing_support {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace qel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace qel::testing_support {
 

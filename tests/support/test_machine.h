@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/pc.h"
-#include "platform/scripted_console.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
 

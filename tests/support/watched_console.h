@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "platform/console.h"
-#include "platform/pc.h"
-#include "platform/scripted_console.h"
+#include "platform/machine/console.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/test_machine.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/wav_format.h"
+#include "platform/sound/private/wav_format.h"
 
 namespace qel {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 #include "tests/tools/wav_analysis.h"
 
 int main(int argc, char** argv) {

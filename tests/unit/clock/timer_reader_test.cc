@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace qel {
 namespace {

@@ -1,4 +1,4 @@
-#include "screenlib/color_screen.h"
+#include "screenlib/color/private/color_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
-#include "screenlib/display.h"
+#include "platform/machine/scripted_console.h"
+#include "screenlib/color/display.h"
 #include "tests/support/armed_mouse.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"

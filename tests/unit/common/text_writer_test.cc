@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/text_reader.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 namespace {

@@ -1,4 +1,4 @@
-#include "screenlib/dates.h"
+#include "screenlib/dates/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace qel {
 namespace {

@@ -14,7 +14,7 @@
 #include "calendar/day_view.h"
 #include "calendar/month_loop.h"
 #include "calendar/schedule.h"
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 // The command interpreter: started, waited for, its directory carried over.
 
-#include "platform/command_interpreter.h"
+#include "platform/dos/command_interpreter.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/devices/video.h"
 #include "tests/unit/dos/temp_tree.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 // Program replacement: where the program is found, and the exec itself.
 
-#include "platform/program_exec.h"
+#include "platform/dos/program_exec.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

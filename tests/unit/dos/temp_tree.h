@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
 
 namespace qel::test {

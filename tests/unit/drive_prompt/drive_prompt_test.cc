@@ -1,11 +1,11 @@
-#include "screenlib/drive_prompt.h"
+#include "screenlib/line_editor/drive_prompt.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "screenlib/color_select.h"
+#include "screenlib/color/color_select.h"
 #include "tests/unit/line_editor/editor_rig.h"
 
 namespace qel::editor_test {

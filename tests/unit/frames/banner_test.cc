@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "frame_rig.h"
-#include "screenlib/frames.h"
+#include "screenlib/windows/frames.h"
 
 namespace qel::frames_test {
 namespace {

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "frame_rig.h"
-#include "screenlib/frames.h"
-#include "screenlib/screen_area.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/windows/private/screen_area.h"
 
 namespace qel::frames_test {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
-#include "screenlib/color_select.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/timing.h"
-#include "screenlib/window_state.h"
+#include "platform/machine/pc.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
+#include "screenlib/windows/window_state.h"
 #include "tests/support/test_machine.h"
 
 namespace qel::frames_test {

@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "frame_rig.h"
-#include "screenlib/frames.h"
-#include "screenlib/screen_area.h"
-#include "screenlib/window_stack.h"
+#include "screenlib/windows/frames.h"
+#include "screenlib/windows/private/screen_area.h"
+#include "screenlib/windows/window_stack.h"
 
 namespace qel::frames_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 #include "tests/support/byte_printers.h"
 
 namespace qel {

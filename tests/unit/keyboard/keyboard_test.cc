@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 #include "tests/unit/keyboard/key_printers.h"
 
 namespace qel {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/terminal_input.h"
+#include "platform/devices/keyboard.h"
+#include "platform/terminal/terminal_input.h"
 #include "tests/unit/keyboard/key_printers.h"
 
 namespace qel {

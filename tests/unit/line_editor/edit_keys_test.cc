@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "editor_rig.h"
-#include "screenlib/sounds.h"
+#include "screenlib/sound/sounds.h"
 
 namespace qel::editor_test {
 namespace {

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_console.h"
-#include "screenlib/key_input.h"
-#include "screenlib/line_editor.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/timing.h"
-#include "screenlib/window_state.h"
+#include "platform/machine/scripted_console.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/line_editor/line_editor.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
+#include "screenlib/windows/window_state.h"
 #include "tests/support/armed_mouse.h"
 #include "tests/support/test_machine.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "editor_rig.h"
-#include "screenlib/color_select.h"
-#include "screenlib/edit_help.h"
-#include "screenlib/sounds.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/line_editor/private/edit_help.h"
+#include "screenlib/sound/sounds.h"
 
 namespace qel::editor_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editor_rig.h"
 #include "menu/edit_display.h"
-#include "screenlib/sounds.h"
+#include "screenlib/sound/sounds.h"
 
 namespace qel::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "menu/menu_run.h"
 #include "menu/scanner.h"
 #include "menu/start_up.h"
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/test_machine.h"
 #include "tests/unit/menu_screen/menu_rig.h"

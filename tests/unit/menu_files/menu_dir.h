@@ -9,7 +9,7 @@
 #include <string>
 
 #include "menu/shell_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include "menu/menu_screen.h"
 #include "menu_rig.h"
-#include "screenlib/color_select.h"
+#include "screenlib/color/color_select.h"
 
 namespace qel::test {
 namespace {

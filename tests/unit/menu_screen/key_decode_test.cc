@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/terminal_input.h"
+#include "platform/devices/keyboard.h"
+#include "platform/terminal/terminal_input.h"
 
 namespace qel {
 namespace {

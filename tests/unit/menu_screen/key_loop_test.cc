@@ -7,7 +7,7 @@
 #include "menu/help_windows.h"
 #include "menu/key_loop.h"
 #include "menu_rig.h"
-#include "screenlib/sounds.h"
+#include "screenlib/sound/sounds.h"
 
 namespace qel::test {
 namespace {

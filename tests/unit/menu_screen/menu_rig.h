@@ -15,7 +15,7 @@
 #include "menu/menu_actions.h"
 #include "menu/menu_run.h"
 #include "menu/start_up.h"
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 

@@ -13,7 +13,7 @@
 #include "calendar/month_loop.h"
 #include "calendar/reminder_line.h"
 #include "calendar/schedule.h"
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/rest_moments.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"

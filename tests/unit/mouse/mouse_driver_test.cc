@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 #include "tests/unit/mouse/mouse_printers.h"
 
 namespace qel {

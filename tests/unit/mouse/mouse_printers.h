@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 #include "tests/support/byte_printers.h"
 
 namespace qel {

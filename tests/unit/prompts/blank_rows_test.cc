@@ -1,10 +1,10 @@
-#include "screenlib/blank_rows.h"
+#include "screenlib/input/blank_rows.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "prompt_rig.h"
-#include "screenlib/color_select.h"
+#include "screenlib/color/color_select.h"
 
 namespace qel {
 namespace {

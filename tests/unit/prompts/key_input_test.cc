@@ -1,8 +1,8 @@
-#include "screenlib/key_input.h"
+#include "screenlib/input/key_input.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "prompt_rig.h"
 
 namespace qel {

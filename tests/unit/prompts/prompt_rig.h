@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "screenlib/key_input.h"
-#include "screenlib/screen_values.h"
-#include "screenlib/timing.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
 #include "tests/support/armed_mouse.h"
 #include "tests/support/test_machine.h"
 

@@ -1,10 +1,10 @@
-#include "screenlib/timing.h"
+#include "screenlib/dates/timing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {

@@ -1,8 +1,8 @@
-#include "screenlib/typematic.h"
+#include "screenlib/input/typematic.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "prompt_rig.h"
 
 namespace qel {

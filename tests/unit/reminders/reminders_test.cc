@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "menu/reminders.h"
-#include "platform/scripted_console.h"
-#include "screenlib/reminder_match.h"
+#include "platform/machine/scripted_console.h"
+#include "screenlib/dates/reminder_match.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 

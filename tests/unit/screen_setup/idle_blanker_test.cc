@@ -1,12 +1,12 @@
-#include "screenlib/idle_blanker.h"
+#include "screenlib/screen/idle_blanker.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/scripted_console.h"
-#include "screenlib/key_input.h"
-#include "screenlib/screen_setup.h"
+#include "platform/machine/scripted_console.h"
+#include "screenlib/input/key_input.h"
+#include "screenlib/screen/screen_setup.h"
 #include "tests/support/rest_moments.h"
 #include "tests/support/test_machine.h"
 

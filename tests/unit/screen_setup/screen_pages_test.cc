@@ -1,8 +1,8 @@
-#include "screenlib/screen_pages.h"
+#include "screenlib/screen/screen_pages.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {

@@ -1,12 +1,12 @@
-#include "screenlib/screen_setup.h"
+#include "screenlib/screen/screen_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/scripted_console.h"
-#include "screenlib/color_tables.h"
-#include "screenlib/palette.h"
+#include "platform/machine/scripted_console.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/color/palette.h"
 #include "tests/support/palette_registers.h"
 #include "tests/support/test_machine.h"
 

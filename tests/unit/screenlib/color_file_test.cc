@@ -1,10 +1,10 @@
-#include "screenlib/color_file.h"
+#include "screenlib/color/private/color_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "screenlib/display.h"
+#include "screenlib/color/display.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 

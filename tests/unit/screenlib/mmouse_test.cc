@@ -1,11 +1,11 @@
-#include "screenlib/mmouse.h"
+#include "screenlib/input/mmouse.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {

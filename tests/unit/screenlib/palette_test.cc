@@ -1,10 +1,10 @@
-#include "screenlib/palette.h"
+#include "screenlib/color/palette.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "screenlib/color_select.h"
+#include "screenlib/color/color_select.h"
 #include "tests/support/palette_registers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"

@@ -1,10 +1,10 @@
-#include "screenlib/screen_values.h"
+#include "screenlib/screen/screen_values.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace qel {
 namespace {

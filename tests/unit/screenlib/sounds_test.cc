@@ -1,10 +1,10 @@
-#include "screenlib/sounds.h"
+#include "screenlib/sound/sounds.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "screenlib/music.h"
+#include "screenlib/sound/private/music.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {

@@ -1,9 +1,9 @@
-#include "screenlib/video_detect.h"
+#include "screenlib/color/private/video_detect.h"
 
 #include <gtest/gtest.h>
 
-#include "screenlib/display.h"
-#include "screenlib/palette.h"
+#include "screenlib/color/display.h"
+#include "screenlib/color/palette.h"
 #include "tests/support/palette_registers.h"
 #include "tests/support/test_machine.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
-#include "screenlib/timing.h"
+#include "platform/machine/scripted_console.h"
+#include "screenlib/dates/timing.h"
 #include "tests/support/test_machine.h"
 
 namespace qel {

@@ -1,4 +1,4 @@
-#include "platform/scripted_console.h"
+#include "platform/machine/scripted_console.h"
 
 #include <gtest/gtest.h>
 

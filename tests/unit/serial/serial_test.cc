@@ -2,7 +2,7 @@
 // port: the line settings, the bytes as written, what cannot be opened,
 // and a device that stops taking bytes.
 
-#include "platform/serial.h"
+#include "platform/devices/serial.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/pty_peer.h"
 #include "tests/support/temp_dir.h"
 

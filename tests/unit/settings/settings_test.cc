@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/machine/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace qel {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/sound_sinks.h"
+#include "platform/sound/private/sound_sinks.h"
 
 namespace qel {
 namespace {

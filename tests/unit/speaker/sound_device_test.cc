@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_sinks.h"
-#include "platform/sound_wave.h"
+#include "platform/sound/private/sound_sinks.h"
+#include "platform/sound/private/sound_wave.h"
 #include "tests/tools/wav_analysis.h"
 #include "tests/unit/speaker/sound_test_support.h"
 

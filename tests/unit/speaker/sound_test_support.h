@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/speaker.h"
+#include "platform/devices/clock.h"
+#include "platform/sound/speaker.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/wav_analysis.h"
 

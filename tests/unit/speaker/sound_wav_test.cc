@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound_sinks.h"
-#include "platform/speaker.h"
-#include "platform/wav_format.h"
+#include "platform/sound/private/sound_sinks.h"
+#include "platform/sound/speaker.h"
+#include "platform/sound/private/wav_format.h"
 #include "tests/tools/wav_analysis.h"
 #include "tests/unit/speaker/sound_test_support.h"
 

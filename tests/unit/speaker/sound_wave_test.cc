@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/sound_wave.h"
+#include "platform/sound/private/sound_wave.h"
 
 namespace qel {
 namespace {

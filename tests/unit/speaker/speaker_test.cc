@@ -4,7 +4,7 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 #include "tests/support/recording_sink.h"
 
 namespace qel {

@@ -16,7 +16,7 @@
 #include "calendar/ics/sync_schedule.h"
 #include "calendar/ics/sync_state.h"
 #include "calendar/ics/vdir.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
 
 namespace qel {

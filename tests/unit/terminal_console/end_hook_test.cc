@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/terminal_console/pty_reader.h"
 

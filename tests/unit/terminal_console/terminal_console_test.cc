@@ -2,7 +2,7 @@
 // is read back from the master side, up to a marker the test writes after
 // it, so each step's bytes are known exactly without waiting for silence.
 
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

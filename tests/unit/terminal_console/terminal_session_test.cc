@@ -3,9 +3,9 @@
 // foreground as under a shell, and is signalled, crashes or ends; the test
 // reads what it wrote and the terminal's mode.
 
-#include "platform/terminal_session.h"
+#include "platform/terminal/terminal_session.h"
 
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

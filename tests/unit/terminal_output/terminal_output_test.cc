@@ -1,4 +1,4 @@
-#include "platform/terminal_output.h"
+#include "platform/terminal/terminal_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/cp437.h"
-#include "platform/descriptor_io.h"
+#include "platform/terminal/cp437.h"
+#include "platform/dos/descriptor_io.h"
 
 namespace qel {
 namespace {

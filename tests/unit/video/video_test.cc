@@ -1,4 +1,4 @@
-#include "platform/video.h"
+#include "platform/devices/video.h"
 
 #include <gtest/gtest.h>
 

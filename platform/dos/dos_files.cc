@@ -1,0 +1,315 @@
+// The whole-file operations of the DOS service.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/dos/descriptor_io.h"
+#include "platform/dos/dos.h"
+
+namespace qel {
+namespace {
+
+constexpr int kTempAttempts = 100;
+// A temporary file is ".qel-PID-N.tmp": named so that no DOS program looks
+// at it, and by the process that writes it.
+constexpr std::string_view kTempPrefix = ".qel-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+std::string ParentOf(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+// ENOENT means the file is missing when its directory is there, and the
+// path when not.
+int ErrorOf(int err, const std::string& host_path) {
+  if (err != ENOENT) return DosErrorFromErrno(err);
+  struct stat st;
+  const bool dir_there = stat(ParentOf(host_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return dir_there ? kDosFileNotFound : kDosPathNotFound;
+}
+
+// Opens a file for reading or writing; only regular files are text files (a
+// FIFO would hang the program, a directory is no file).
+int OpenFile(const std::string& host_path, int flags, int& fd) {
+  fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return ErrorOf(errno, host_path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return kDosPathFileAccess;
+  }
+  return kDosOk;
+}
+
+// A new file beside target, named so that no DOS program looks at it.
+int CreateTemp(const std::string& target, std::string& temp_path, int& fd) {
+  const std::string stem = ParentOf(target) + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-";
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    temp_path = stem + std::to_string(attempt) + std::string(kTempSuffix);
+    fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return kDosOk;
+    if (errno != EEXIST) return ErrorOf(errno, target);
+  }
+  return kDosPathFileAccess;
+}
+
+// Fills the temporary file, gives it the old file's permissions and makes it
+// durable when it is to be kept; returns 0 or the errno that stopped it.
+int FillTemp(int fd, std::string_view bytes, const struct stat* old, FileKeeping keeping) {
+  if (!WriteAll(fd, bytes)) return errno;
+  if (old != nullptr && fchmod(fd, old->st_mode & 07777) != 0) return errno;
+  if (keeping == FileKeeping::kDurable && fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// The process id a temporary file's name holds, 0 for any other name.
+pid_t WriterOfTemp(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
+  name.remove_prefix(kTempPrefix.size());
+  name.remove_suffix(kTempSuffix.size());
+  const size_t dash = name.find('-');
+  const std::string_view pid = name.substr(0, dash);
+  const std::string_view attempt = dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
+  const auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(pid) || !digits(attempt)) return 0;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+}  // namespace
+
+void Dos::RemoveStaleTemporaries(std::string_view dos_dir) const {
+  std::string host;
+  if (Resolve(dos_dir.empty() ? "." : dos_dir, host) != kDosOk) return;
+  RemoveStaleTemporariesIn(host);
+}
+
+void RemoveStaleTemporariesIn(const std::string& host) {
+  DIR* dir = opendir(host.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t writer = WriterOfTemp(entry->d_name);
+    // kill(pid, 0) fails with ESRCH only when no such process runs; one of
+    // another user's (EPERM) is running.
+    if (writer <= 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = host + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
+bool Dos::Exists(std::string_view dos_path) const {
+  std::string host;
+  struct stat st;
+  return Resolve(dos_path, host) == kDosOk && stat(host.c_str(), &st) == 0 &&
+         !S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// A regular file's blocks, each given to `take` until it returns false or
+// the file ends; `reserve` learns the size the file has now first.
+template <class Reserve, class Take>
+int ReadBlocks(const std::string& host, Reserve reserve, Take take) {
+  int fd = -1;
+  if (const int err = OpenFile(host, O_RDONLY, fd); err != kDosOk) return err;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(fd);
+      return DosErrorFromErrno(err);
+    }
+    if (n == 0 || !take(std::string_view(buf, static_cast<size_t>(n)))) break;
+  }
+  close(fd);
+  return kDosOk;
+}
+
+}  // namespace
+
+int ReadHostFileWhole(const std::string& host, std::string& bytes) {
+  std::string text;
+  // Read in place at the size the file has now: no doubling of the buffer
+  // while a large file comes in.
+  const int err = ReadBlocks(
+      host, [&](size_t size) { text.reserve(size); },
+      [&](std::string_view block) {
+        text.append(block);
+        return true;
+      });
+  if (err == kDosOk) bytes = std::move(text);
+  return err;
+}
+
+namespace {
+
+// The lines a reader can use, taken from the file's blocks as they come.
+class LineKeeper {
+ public:
+  LineKeeper(size_t max_lines, size_t max_line) : max_lines_(max_lines), max_line_(max_line) {}
+
+  // False once nothing more is kept or scanned.
+  bool Take(std::string_view block) {
+    for (size_t i = 0; i < block.size();) {
+      const char c = block[i];
+      if (after_cr_ && c == '\n') {  // the LF of a CR LF
+        text_ += c;
+        after_cr_ = false;
+        ++i;
+        continue;
+      }
+      after_cr_ = false;
+      if (lines_ == max_lines_) return Cut();
+      if (c == '\r' || c == '\n') {
+        text_ += c;
+        ++lines_;
+        length_ = 0;
+        after_cr_ = c == '\r';
+        ++i;
+        continue;
+      }
+      size_t end = block.find_first_of("\r\n", i);
+      if (end == std::string_view::npos) end = block.size();
+      const size_t kept = std::min(end - i, max_line_ - std::min(length_, max_line_));
+      text_.append(block.substr(i, kept));
+      if (kept < end - i) {
+        cut_ = true;
+        skipped_ += end - i - kept;
+        if (skipped_ > kLinesScanLimit) return false;
+      }
+      length_ += end - i;
+      i = end;
+    }
+    return true;
+  }
+  std::string& text() { return text_; }
+  bool cut() const { return cut_; }
+
+ private:
+  bool Cut() {
+    cut_ = true;
+    return false;
+  }
+
+  size_t max_lines_;
+  size_t max_line_;
+  std::string text_;
+  size_t lines_ = 0;
+  size_t length_ = 0;   // of the line being read
+  size_t skipped_ = 0;  // bytes of lines beyond max_line
+  bool after_cr_ = false;
+  bool cut_ = false;
+};
+
+}  // namespace
+
+int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping keeping) {
+  // A link stays a link: the file it names is the one replaced.
+  if (char* real = realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat old;
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return kDosPathFileAccess;
+
+  std::string temp;
+  int fd = -1;
+  if (const int err = CreateTemp(target, temp, fd); err != kDosOk) return err;
+  int err = FillTemp(fd, bytes, exists ? &old : nullptr, keeping);
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    return ErrorOf(err, target);
+  }
+  if (keeping == FileKeeping::kPassedOn) return kDosOk;
+  // The new file is in place; syncing its directory only makes the rename
+  // durable sooner, and a directory that refuses changes nothing for the caller.
+  if (const int dir = open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return kDosOk;
+}
+
+int Dos::ReadWhole(std::string_view dos_path, std::string& bytes) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  return ReadHostFileWhole(host, bytes);
+}
+
+int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
+                   bool& cut) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  LineKeeper keeper(max_lines, max_line);
+  const int err = ReadBlocks(
+      host, [](size_t) {}, [&](std::string_view block) { return keeper.Take(block); });
+  if (err != kDosOk) return err;
+  bytes = std::move(keeper.text());
+  cut = keeper.cut();
+  return kDosOk;
+}
+
+int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes, FileKeeping keeping) const {
+  std::string target;
+  if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
+  return WriteHostFileWhole(std::move(target), bytes, keeping);
+}
+
+int Dos::Append(std::string_view dos_path, std::string_view bytes) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  int fd = -1;
+  if (const int err = OpenFile(host, O_WRONLY | O_APPEND | O_CREAT, fd); err != kDosOk) {
+    return err;
+  }
+  int err = WriteAll(fd, bytes) ? 0 : errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  return DosErrorFromErrno(err);
+}
+
+int Dos::KeepCopy(std::string_view dos_path, std::string_view copy_path) const {
+  std::string from, to;
+  if (const int err = Resolve(dos_path, from); err != kDosOk) return err;
+  if (const int err = Resolve(copy_path, to); err != kDosOk) return err;
+  if (unlink(to.c_str()) != 0 && errno != ENOENT) return ErrorOf(errno, to);
+  // A second link costs nothing, and the rename of the next write leaves
+  // it the old file; where links are refused, a copy.
+  if (link(from.c_str(), to.c_str()) == 0) return kDosOk;
+  std::error_code failed;
+  std::filesystem::copy_file(from, to, failed);
+  return failed ? ErrorOf(failed.value(), to) : kDosOk;
+}
+
+int Dos::Delete(std::string_view dos_path) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return ErrorOf(errno, host);
+  if (S_ISDIR(st.st_mode)) return kDosPathFileAccess;
+  if (unlink(host.c_str()) != 0) return ErrorOf(errno, host);
+  return kDosOk;
+}
+
+}  // namespace qel

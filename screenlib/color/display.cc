@@ -1,0 +1,76 @@
+#include "screenlib/color/display.h"
+
+#include <utility>
+
+#include "screenlib/color/private/color_file.h"
+#include "screenlib/color/private/color_screen.h"
+#include "screenlib/color/palette.h"
+#include "screenlib/color/private/video_detect.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t kDefaultsPalette = 4;
+constexpr int16_t kUnusedPromptPlace = 20;  // palette 4 asks nothing
+
+constexpr int16_t kModeLoad = 0;
+constexpr int16_t kModeSave = 1;
+constexpr int16_t kModeColorScreen = 2;
+
+void LoadColors(Pc& pc, ScreenState& state, const std::string& file_name) {
+  std::string bytes;
+  // A missing or unreadable file leaves the defaults, without a message.
+  if (pc.dos.ReadWhole(file_name, bytes) == kDosOk) ReadColorFile(std::move(bytes), state.ColorTable);
+}
+
+}  // namespace
+
+void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type) {
+  if (video_type == "EGA") {
+    SetPalette(pc, state, kDefaultsPalette, kUnusedPromptPlace, kUnusedPromptPlace);
+    state.ColorTable = ColorSet(&ColorDefaults::ega);
+  } else if (video_type == "CGA") {
+    state.ColorTable = ColorSet(&ColorDefaults::cga);
+  } else if (video_type == "MONO") {
+    state.ColorTable = ColorSet(&ColorDefaults::mono);
+  }
+}
+
+int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name) {
+  return dos.WriteWhole(file_name, ColorFileBytes(table));
+}
+
+void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& file_name,
+                     std::string& video_type) {
+  if (!state.VideoDetected) {
+    DetectVideo(pc, state);
+    state.VideoDetected = true;
+    video_type = state.VideoType;
+  }
+  if (file_name.empty()) file_name = kColorFileName;
+  switch (mode) {
+    case kModeLoad:
+      SetDefaultColors(pc, state, video_type);
+      LoadColors(pc, state, file_name);
+      mode = kModeColorScreen;
+      break;
+    case kModeSave:
+      SetDefaultColors(pc, state, video_type);
+      // A file that cannot be written leaves the table in force for the run.
+      SaveColors(pc.dos, state.ColorTable, file_name);
+      break;
+    default:
+      break;
+  }
+}
+
+void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, int16_t& mode,
+                     std::string& file_name, std::string& video_type) {
+  // A load leaves mode 2 behind: the screen opens only when asked for.
+  const bool screen_asked = mode == kModeColorScreen;
+  ConfigureColors(pc, state, mode, file_name, video_type);
+  if (screen_asked) ColorScreen(pc, state, windows, file_name, video_type);
+}
+
+}  // namespace qel

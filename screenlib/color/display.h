@@ -1,0 +1,35 @@
+#pragma once
+// The colour table's defaults for each display type and the colour
+// configuration operation: load or save COLOR.DAT.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/machine/pc.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/windows/window_state.h"
+
+namespace qel {
+
+// "EGA" (after loading palette 4), "CGA" or "MONO": fills ColorTable with
+// that type's defaults. Any other text changes nothing.
+void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type);
+
+// The save step: writes ColorTable to the file whole. Returns the DOS error
+// number (kDosOk when written); the table stays in force either way.
+int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name);
+
+// The colour configuration. Its first call in a run detects the display and
+// writes the type into video_type. An empty file_name becomes "COLOR.DAT".
+// Mode 0: defaults of video_type, then the file read over them, and mode
+// becomes 2. Mode 1: defaults of video_type, saved to the file. Any other
+// mode: nothing more.
+void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& file_name,
+                     std::string& video_type);
+
+// As above, and mode 2 (the colour screen) opens and closes a window level
+// of `windows`; the one above never opens it.
+void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, int16_t& mode,
+                     std::string& file_name, std::string& video_type);
+
+}  // namespace qel

@@ -1,0 +1,74 @@
+#pragma once
+// The keyboard and the mouse read as one: each poll gives a KeyEvent; on it
+// sit the drain of type-ahead, the wait for one of a set of keys and the
+// shift flags.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/machine/pc.h"
+#include "screenlib/screen/screen_values.h"
+
+namespace qel {
+
+// Codes with a fixed role everywhere; extended keys are 255 + scan code.
+inline constexpr int16_t kKeyBackspace = 8;
+inline constexpr int16_t kKeyTab = 9;
+inline constexpr int16_t kKeyEnter = 13;
+inline constexpr int16_t kKeyEsc = 27;
+inline constexpr int16_t kKeySpace = 32;
+inline constexpr int16_t kExtendedKeyBase = 255;
+inline constexpr int16_t kKeyShiftTab = 270;
+inline constexpr int16_t kKeyF1 = 314;
+inline constexpr int16_t kKeyF2 = 315;
+inline constexpr int16_t kKeyHome = 326;
+inline constexpr int16_t kKeyUp = 327;
+inline constexpr int16_t kKeyPageUp = 328;
+inline constexpr int16_t kKeyLeft = 330;
+inline constexpr int16_t kKeyRight = 332;
+inline constexpr int16_t kKeyEnd = 334;
+inline constexpr int16_t kKeyDown = 335;
+inline constexpr int16_t kKeyPageDown = 336;
+inline constexpr int16_t kKeyInsert = 337;
+inline constexpr int16_t kKeyDelete = 338;
+inline constexpr int16_t kKeyCtrlLeft = 370;
+inline constexpr int16_t kKeyCtrlRight = 371;
+inline constexpr int16_t kKeyCtrlEnd = 372;
+inline constexpr int16_t kKeyCtrlHome = 374;
+
+// upper after a poll that found nothing: "_".
+inline constexpr int16_t kNoKeyUpper = 95;
+
+// One poll's result. The caller keeps one and passes it again and again:
+// fields a poll does not set keep their values.
+struct KeyEvent {
+  std::string text;   // 0 or 1 character
+  int16_t code = 0;   // 0 nothing; 1-255 a character; 255 + scan code an extended key
+  int16_t upper = 0;  // upper-case code of the last printable key; 95 after nothing
+  int16_t digit = 0;  // value of the last digit key; 0 after nothing
+};
+
+// Takes at most one key without waiting. Nothing waiting: code 0, upper 95,
+// digit 0, and with a mouse present the click since the last poll as a key
+// (left Enter/"Y", right Space/"N", both Esc, middle Enter/"X"), text the
+// character of upper; without a mouse text empty. A character: text and
+// code; a digit sets digit; a code above 26 sets upper, a-z folded to A-Z.
+// An extended key: text the scan code's character, code 255 + scan code;
+// upper and digit kept.
+void PollKey(Pc& pc, ScreenState& state, KeyEvent& event);
+
+// Empties the keyboard buffer and gives the last key in it; with nothing
+// waiting an empty text and code, upper and digit 0.
+KeyEvent LastKey(Pc& pc, ScreenState& state);
+
+// event.text longer than one character is the set of allowed keys (upper
+// case counts); otherwise any key counts. Polls into event until an allowed
+// key, Enter or Esc; for a key text becomes the character of upper. A code
+// above 27 is echoed at the cursor.
+void WaitKeyInSet(Pc& pc, ScreenState& state, KeyEvent& event);
+
+// int 16h function 02h: AX with the shift-flag byte in the low byte (bit 0
+// right Shift, 1 left Shift, 2 Ctrl, 3 Alt, ...); this BIOS leaves AH 0.
+int16_t ShiftState(Pc& pc);
+
+}  // namespace qel

@@ -1,0 +1,34 @@
+#include "screenlib/input/typematic.h"
+
+#include <string>
+
+#include "screenlib/input/prompts.h"
+
+namespace qel {
+
+namespace {
+
+constexpr double kSettleSeconds = 0.5;
+constexpr int16_t kMessageRow = 24;
+constexpr double kAlarmOn = 2.0;
+constexpr double kErrorDisplays = 5;
+constexpr int16_t kStandardRate = 0x2C;
+constexpr char kSorryText[] = "< Sorry!  Unable to use non-standard keyboard! >";
+
+}  // namespace
+
+void SetTypematic(Pc& pc, ScreenState& state, TimingState& timing, int16_t& rate) {
+  BiosKey waiting;
+  while (pc.TakeKey(waiting)) {
+  }
+  WaitSeconds(pc, timing, kSettleSeconds);
+  // The virtual PC has no keyboard controller: the write of command F3h to
+  // port 60h fails, and the steps after it are not reached.
+  int16_t width = state.ScreenWidth;
+  std::string message = kSorryText;
+  int16_t upper = 0;
+  FlashMessage(pc, state, timing, width, message, kMessageRow, upper, kAlarmOn, kErrorDisplays);
+  rate = kStandardRate;
+}
+
+}  // namespace qel

@@ -1,0 +1,71 @@
+#pragma once
+// Boxed windows from a 14-character box set (BoxSingle, BoxDouble), with a
+// centred title on the top border, an optional interior fill and an
+// optional drop shadow; and the same window grown from its centre in paced
+// steps. Rows and columns are 1-based; colour entries are reals rounded to
+// an entry of ColorTable. Drawing goes through the text output of the
+// output page and leaves the cursor hidden.
+//
+// Every row of a frame from column left to right is right - left + 1 cells;
+// its inner width is w = right - left - 3. The border and the blank column
+// inside each side are in the border entry, the w fill columns in the
+// interior entry.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/machine/pc.h"
+#include "screenlib/screen/screen_values.h"
+#include "screenlib/dates/timing.h"
+#include "screenlib/windows/window_state.h"
+
+namespace qel {
+
+// Writes back: a box set shorter than 14 characters becomes BoxSingle;
+// left and top below 1 become 1; right and bottom of 0 or past the screen
+// become ScreenWidth and ScreenHeight. A title longer than w is cut to w
+// characters. Interior entry 0 leaves the inside untouched. With shadow not
+// 0, a shadow of attribute 8 is shaded on page 0 beside and below the frame
+// (to the right for a frame starting in the left half of the screen, to the
+// left otherwise), cut at the screen edges. Ends with the cursor at
+// (top + 1, left + 2).
+void DrawFrame(Pc& pc, ScreenState& state, std::string_view title, std::string& box, int16_t& top,
+               int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow, double border,
+               double interior);
+
+// As DrawFrame, grown from a 3 x 5 rectangle at the centre by a row and two
+// columns a side per step, each step at least 0.1 s (Pace) after the last.
+// Writes back DrawFrame's adjustments, and border entry 0 as 8 (Window
+// frames) and interior entry 0 as 9 (Text in windows). With more than one
+// display page the steps are drawn alternately on pages 0 and 1 while the
+// other is shown, so that no half-drawn step is seen; page 0 is the output
+// and shown page at the end, holding the final frame and its shadow.
+void ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
+                  std::string& box, int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
+                  int16_t shadow, double& border, double& interior);
+
+// The growing of ExplodeFrame on the rectangle as given: no clamping, no
+// default entries, a short box set used as it is (missing positions are
+// blanks). The last step is the final frame, on page 0; then a shadow of
+// attribute 8 always goes to the right and below, cut only at the screen
+// edges. The cursor stays where the last step left it.
+void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
+                       std::string_view box, int16_t top, int16_t left, int16_t bottom,
+                       int16_t right, double border, double interior);
+
+// The banner across the top of a full screen: a frame of rows top to
+// top + 2 (DrawFrame, with its write-backs of top, left and right) holding,
+// in entry 7 (Highlight color), ScreenLines[0] centred on the screen's
+// columns 1 to right - left + 1, today's weekday and date (such as
+// "Sunday  20DEC26") from column left + 4 and the time of day at column
+// right - 12. Records TodayDay, TodayMonth and TodayYear. For kind not 0 the
+// main frame follows from top + 2 down to bottom (written back), its top row
+// made a divider with the junctions at row 3; for kind above 2 ScreenLines
+// 1-4 become full-width template rows of the box set (top, middle, bottom,
+// divider).
+void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, std::string& box,
+                int16_t& top, int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow,
+                double border, double interior);
+
+}  // namespace qel
