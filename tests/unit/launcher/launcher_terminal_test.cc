@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
-#include "tests/unit/terminal_console/pty_reader.h"
+#include "tests/support/pty_reader.h"
 
 namespace qel {
 namespace {

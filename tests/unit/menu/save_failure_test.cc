@@ -1,0 +1,99 @@
+// A menu file that cannot be written is reported and the file on the disk
+// stays as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+#include <string>
+
+#include "menu/display_file.h"
+#include "menu/select_file.h"
+#include "tests/unit/menu/menu_dir.h"
+#include "tests/support/case_names.h"
+
+namespace qel {
+namespace {
+
+// Runs a save while no file may grow beyond a few bytes, as on a full disk.
+int WithFullDisk(const std::function<int()>& save) {
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 16;
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int err = save();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+  return err;
+}
+
+enum class Obstacle { kFullDisk, kDirectoryIsAFile, kTargetIsADirectory };
+
+struct Case {
+  const char* name;
+  Obstacle obstacle;
+  bool display;  // SaveDisplayFile, else SaveSelectFile
+  int error;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SaveFailure : public test::MenuDir, public testing::WithParamInterface<Case> {};
+
+TEST_P(SaveFailure, IsReportedAndLosesNothing) {
+  const Case& c = GetParam();
+  PutDataMenus();
+  ASSERT_EQ(ReadSelectFile(*dos_, shell_), kDosOk);
+  shell_.PathPart = "MENU";
+  ASSERT_EQ(ReadDisplayFile(*dos_, shell_), DisplayRead::kLoaded);
+  shell_.entries[1].commands[0] = "changed";
+  shell_.DisplayLines[5] = "changed";
+  shell_.PendingMessage = "[ earlier ]";
+  std::string name = c.display ? "QELMENU.DAT" : "QELMENU.SEL";
+  if (c.obstacle == Obstacle::kDirectoryIsAFile) {
+    Put("PLAIN", "a file, not a directory");
+    if (c.display) {
+      shell_.MenuPath = "C:\\MENU\\PLAIN";
+    } else {
+      shell_.SelectFileName = "PLAIN\\QELMENU.SEL";
+    }
+  }
+  if (c.obstacle == Obstacle::kTargetIsADirectory) {
+    name = c.display ? "QELMENUD.DAT" : "QELMENUD.SEL";
+    std::filesystem::create_directory(Host(name));
+    (c.display ? shell_.DisplayFileName : shell_.SelectFileName) = name;
+  }
+  const auto save = [&] { return c.display ? SaveDisplayFile(*dos_, shell_) : SaveSelectFile(*dos_, shell_); };
+  const int files = CountFiles();
+
+  const int err = c.obstacle == Obstacle::kFullDisk ? WithFullDisk(save) : save();
+  EXPECT_EQ(err, c.error);
+  EXPECT_EQ(shell_.ErrorCode, c.error);
+  const std::string shown = c.obstacle == Obstacle::kDirectoryIsAFile && !c.display ? "PLAIN\\QELMENU.SEL" : name;
+  EXPECT_EQ(shell_.PendingMessage, "[ earlier ] < " + shown + " could not be saved! >");
+  EXPECT_EQ(CountFiles(), files);
+  for (const char* file : {"QELMENU.SEL", "QELMENU.DAT"}) EXPECT_EQ(Get(file), test::FilledDataFile(file)) << file;
+  EXPECT_EQ(shell_.entries[1].commands[0], "changed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailure,
+    testing::Values(Case{"select file on a full disk", Obstacle::kFullDisk, false, kDosDiskFull},
+                    Case{"display file on a full disk", Obstacle::kFullDisk, true, kDosDiskFull},
+                    Case{"select file in a directory that is a file", Obstacle::kDirectoryIsAFile, false,
+                         kDosPathNotFound},
+                    Case{"display file in a directory that is a file", Obstacle::kDirectoryIsAFile, true,
+                         kDosPathNotFound},
+                    Case{"select file that is a directory", Obstacle::kTargetIsADirectory, false,
+                         kDosPathFileAccess},
+                    Case{"display file that is a directory", Obstacle::kTargetIsADirectory, true,
+                         kDosPathFileAccess}),
+    testing_support::CaseName());
+
+}  // namespace
+}  // namespace qel

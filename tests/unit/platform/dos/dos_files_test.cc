@@ -1,0 +1,254 @@
+// Whole-file operations and their error numbers.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "tests/unit/platform/dos/temp_tree.h"
+
+namespace qel {
+namespace {
+
+using test::HostState;
+using test::TempTree;
+
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    c_.Dir("Menu");
+    c_.File("Menu/Qelpass.dat", "old\r\n");
+    c_.File("plain", "x");
+    ASSERT_EQ(mkfifo(c_.Path("pipe").c_str(), 0644), 0);
+  }
+  Dos MakeDos() const { return Dos(("C=" + c_.root()).c_str()); }
+
+  HostState host_;
+  TempTree c_;
+};
+
+TEST_F(DosFiles, ReadWholeFindsTheFileWithoutRegardToCase) {
+  const Dos dos = MakeDos();
+  std::string bytes;
+  EXPECT_EQ(dos.ReadWhole("C:\\MENU\\QELPASS.DAT", bytes), kDosOk);
+  EXPECT_EQ(bytes, "old\r\n");
+  EXPECT_TRUE(dos.Exists("\\menu\\qelpass.dat"));
+  EXPECT_FALSE(dos.Exists("\\menu"));
+  EXPECT_FALSE(dos.Exists("\\menu\\nothere"));
+  EXPECT_FALSE(dos.Exists("Q:\\x"));
+}
+
+TEST_F(DosFiles, ErrorNumbers) {
+  enum class Op { kRead, kWrite, kAppend, kDelete };
+  struct Case {
+    Op op;
+    const char* dos_path;
+    int error;
+  };
+  const Case cases[] = {
+      {Op::kRead, "\\menu\\nothere", kDosFileNotFound},
+      {Op::kRead, "\\nodir\\x", kDosPathNotFound},
+      {Op::kRead, "\\plain\\x", kDosPathNotFound},
+      {Op::kRead, "\\menu", kDosPathFileAccess},
+      {Op::kRead, "\\pipe", kDosPathFileAccess},  // and no hang
+      {Op::kRead, "Q:\\x", kDosDeviceUnavailable},
+      {Op::kWrite, "\\nodir\\x", kDosPathNotFound},
+      {Op::kWrite, "\\menu", kDosPathFileAccess},
+      {Op::kWrite, "\\pipe", kDosPathFileAccess},
+      {Op::kWrite, "", kDosBadFileNameForm},
+      {Op::kAppend, "\\nodir\\x", kDosPathNotFound},
+      {Op::kAppend, "\\menu", kDosPathFileAccess},
+      {Op::kAppend, "\\pipe", kDosDeviceUnavailable},  // no reader: no hang
+      {Op::kDelete, "\\menu\\nothere", kDosFileNotFound},
+      {Op::kDelete, "\\nodir\\x", kDosPathNotFound},
+      {Op::kDelete, "\\menu", kDosPathFileAccess},
+  };
+  const Dos dos = MakeDos();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("op ") + std::to_string(static_cast<int>(c.op)) + " " + c.dos_path);
+    std::string bytes = "kept";
+    switch (c.op) {
+      case Op::kRead:
+        EXPECT_EQ(dos.ReadWhole(c.dos_path, bytes), c.error);
+        EXPECT_EQ(bytes, "kept");
+        break;
+      case Op::kWrite:
+        EXPECT_EQ(dos.WriteWhole(c.dos_path, "new"), c.error);
+        break;
+      case Op::kAppend:
+        EXPECT_EQ(dos.Append(c.dos_path, "new"), c.error);
+        break;
+      case Op::kDelete:
+        EXPECT_EQ(dos.Delete(c.dos_path), c.error);
+        break;
+    }
+  }
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+  EXPECT_EQ(c_.CountEntries(""), 3);
+}
+
+// Root writes into read-only directories, so as root the case runs in a
+// child that has become the unprivileged user nobody.
+TEST_F(DosFiles, PermissionDenied) {
+  c_.Dir("locked");
+  c_.File("locked/old", "old");
+  ASSERT_EQ(chmod(c_.Path("locked").c_str(), 0555), 0);
+  const auto refused = [&] {
+    const Dos dos = MakeDos();
+    EXPECT_EQ(dos.WriteWhole("\\locked\\old", "new"), kDosPermissionDenied);
+    EXPECT_EQ(dos.Delete("\\locked\\old"), kDosPermissionDenied);
+  };
+  if (geteuid() != 0) {
+    refused();
+  } else {
+    ASSERT_EQ(chmod(c_.root().c_str(), 0755), 0);
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(3);
+      if (access(c_.Path("locked/old").c_str(), R_OK) != 0) _exit(4);
+      refused();
+      _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_NE(WEXITSTATUS(status), 3) << "cannot become nobody";
+    EXPECT_NE(WEXITSTATUS(status), 4) << "nobody cannot reach " << c_.root() << " (TMPDIR)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "as nobody";
+  }
+  EXPECT_EQ(c_.Read("locked/old"), "old");
+  chmod(c_.Path("locked").c_str(), 0755);
+}
+
+TEST_F(DosFiles, WriteWholeReplacesTheFileFoundWithoutRegardToCase) {
+  ASSERT_EQ(chmod(c_.Path("Menu/Qelpass.dat").c_str(), 0640), 0);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\MENU\\QELPASS.DAT", "new\r\n"), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "new\r\n");
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+  struct stat st;
+  ASSERT_EQ(stat(c_.Path("Menu/Qelpass.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(DosFiles, WriteWholeCreatesANewFileAsWritten) {
+  const mode_t mask = umask(022);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\menu\\COLOR.DAT", "1,2\r\n"), kDosOk);
+  umask(mask);
+  EXPECT_EQ(c_.Read("Menu/COLOR.DAT"), "1,2\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(c_.Path("Menu/COLOR.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(DosFiles, WriteWholeThroughALinkKeepsTheLink) {
+  ASSERT_EQ(symlink("Menu/Qelpass.dat", c_.Path("link").c_str()), 0);
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.WriteWhole("\\LINK", "via link"), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "via link");
+  struct stat st;
+  ASSERT_EQ(lstat(c_.Path("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// The file size limit makes the write stop half way, as a full disk would.
+TEST_F(DosFiles, WriteWholeThatCannotCompleteKeepsTheOldFile) {
+  const Dos dos = MakeDos();
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4;
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int error = dos.WriteWhole("\\menu\\qelpass.dat", "much longer than four bytes");
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+
+  EXPECT_EQ(error, kDosDiskFull);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "old\r\n");
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+}
+
+TEST_F(DosFiles, AppendCreatesThenAdds) {
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.Append("\\menu\\log.txt", "one\r\n"), kDosOk);
+  EXPECT_EQ(dos.Append("\\MENU\\LOG.TXT", "two\r\n"), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/log.txt"), "one\r\ntwo\r\n");
+}
+
+TEST_F(DosFiles, DeleteRemovesTheFileFoundWithoutRegardToCase) {
+  const Dos dos = MakeDos();
+  EXPECT_EQ(dos.Delete("\\MENU\\QELPASS.DAT"), kDosOk);
+  EXPECT_FALSE(c_.Has("Menu/Qelpass.dat"));
+  EXPECT_EQ(dos.Delete("\\MENU\\QELPASS.DAT"), kDosFileNotFound);
+}
+
+// What a reader of a few short lines can use, and no more: lines cut to
+// their limit, line ends as the file has them, the rest left out.
+TEST_F(DosFiles, ReadLinesHoldsNoMoreThanTheLinesCanUse) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string kept;
+    bool cut;
+  } cases[] = {
+      {"short lines", "ab\r\ncd\ne\r", "ab\r\ncd\ne\r", false},
+      {"a long line", "abcdefgh\r\nxy", "abcd\r\nxy", true},
+      {"more lines", "a\r\nb\r\nc\r\nd\r\n", "a\r\nb\r\nc\r\n", true},
+      {"the last line end", "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", false},
+      {"a huge line", std::string(kLinesScanLimit * 2, '\0') + "\r\nnext", std::string(4, '\0'), true},
+  };
+  const Dos dos = MakeDos();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c_.File("Menu/lines.txt", c.file);
+    std::string bytes;
+    bool cut = false;
+    ASSERT_EQ(dos.ReadLines("\\MENU\\LINES.TXT", 3, 4, bytes, cut), kDosOk);
+    EXPECT_EQ(bytes, c.kept);
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
+// A save killed with -9 leaves its temporary file: the next start removes it
+// when its process is gone, and nothing else.
+TEST_F(DosFiles, StaleTemporariesOfEndedProcessesAreRemoved) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string dead = std::to_string(ended);
+  const std::string mine = std::to_string(getpid());
+  c_.File("Menu/.qel-" + dead + "-0.tmp", "half a file");
+  c_.File("Menu/.qel-" + dead + "-12.tmp", "half a file");
+  c_.File("Menu/.qel-" + mine + "-0.tmp", "a save under way");
+  c_.File("Menu/.qel-1-0.tmp", "a running process's");
+  c_.File("Menu/.qel-" + dead + "-0.tmp.old", "not ours");
+  c_.File("Menu/.qel-" + dead + ".tmp", "not ours");
+  c_.File("Menu/qel-" + dead + "-0.tmp", "not ours");
+  c_.File(".qel-" + dead + "-0.tmp", "another directory");
+  Dos dos = MakeDos();
+  ASSERT_EQ(dos.ChangeDirectory("\\MENU"), kDosOk);
+  dos.RemoveStaleTemporaries("");
+  EXPECT_FALSE(c_.Has("Menu/.qel-" + dead + "-0.tmp"));
+  EXPECT_FALSE(c_.Has("Menu/.qel-" + dead + "-12.tmp"));
+  EXPECT_EQ(c_.CountEntries("Menu"), 6);
+  EXPECT_TRUE(c_.Has(".qel-" + dead + "-0.tmp"));
+}
+
+}  // namespace
+}  // namespace qel

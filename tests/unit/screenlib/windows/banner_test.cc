@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "tests/unit/screenlib/windows/frame_rig.h"
+#include "screenlib/windows/frames.h"
+
+namespace qel::frames_test {
+namespace {
+
+struct BannerCase {
+  const char* name;
+  int16_t kind;
+  Rect frame;
+  std::string title;
+  int title_column;
+  int64_t micros;  // time of day on 20 December 2026, a Sunday
+  std::string time;
+};
+
+std::ostream& operator<<(std::ostream& out, const BannerCase& c) { return out << c.name; }
+
+constexpr int64_t kSecond = 1'000'000;
+
+TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
+  const BannerCase cases[] = {
+      {"calendar month display", 0, {1, 1, 5, 80}, "QelCalendar", 36, 10 * 3600 * kSecond, "10:00:00"},
+      {"calendar start", 3, {1, 1, 5, 80}, "QelCalendar", 36, (9 * 3600 + 5 * 60 + 7) * kSecond, "09:05:07"},
+      {"DOS commands page", 2, {1, 1, 24, 80}, "Thirteen char", 34, (23 * 3600 + 59 * 60 + 59) * kSecond,
+       "23:59:59"},
+      // The title's column counts from the screen's edge, not from left.
+      {"narrow", 3, {1, 5, 8, 60}, "QelCalendar", 24, 0, "00:00:00"},
+  };
+  for (const BannerCase& c : cases) {
+    SCOPED_TRACE(c);
+    FrameRig rig(Adapter::kEga);
+    rig.clock.Set({2026, 12, 20, c.micros});
+    PaintPattern(rig.pc, 0);
+    rig.windows.ScreenLines[0] = c.title;
+    int16_t top = static_cast<int16_t>(c.frame.top), left = static_cast<int16_t>(c.frame.left);
+    int16_t bottom = static_cast<int16_t>(c.frame.bottom), right = static_cast<int16_t>(c.frame.right);
+    std::string box(BoxDouble);
+    DrawBanner(rig.pc, rig.state, rig.windows, c.kind, box, top, left, bottom, right, 0, 8, 9);
+    const Video& video = rig.pc.video;
+    const int width = c.frame.right - c.frame.left + 1;
+
+    EXPECT_EQ(PageText(video, 0, 2, c.title_column, static_cast<int>(c.title.size())), c.title);
+    EXPECT_EQ(PageAttr(video, 0, 2, c.title_column), rig.AttrOf(7));
+    EXPECT_EQ(PageText(video, 0, 2, c.frame.left + 4, 15), "Sunday  20DEC26");
+    EXPECT_EQ(PageText(video, 0, 2, c.frame.right - 12, 8), c.time);
+    EXPECT_EQ(PageAttr(video, 0, 2, c.frame.right - 12), rig.AttrOf(7));
+    EXPECT_EQ(rig.windows.TodayDay, 20);
+    EXPECT_EQ(rig.windows.TodayMonth, 12);
+    EXPECT_EQ(rig.windows.TodayYear, 2026);
+    EXPECT_FALSE(video.cursor_visible());
+
+    const int left_col = c.frame.left;
+    const int right_col = c.frame.right;
+    EXPECT_EQ(video.page(0)[CellOffset(1, left_col)], Box(box, 1));
+    if (c.kind == 0) {
+      EXPECT_EQ(video.page(0)[CellOffset(3, left_col)], Box(box, 9));
+      EXPECT_EQ(video.page(0)[CellOffset(3, right_col)], Box(box, 11));
+      EXPECT_TRUE(IsPattern(video.page(0), 4, left_col));
+    } else {
+      EXPECT_EQ(video.page(0)[CellOffset(3, left_col)], Box(box, 12));
+      EXPECT_EQ(video.page(0)[CellOffset(3, right_col)], Box(box, 14));
+      EXPECT_EQ(video.page(0)[CellOffset(3, left_col + 1)], Box(box, 2));
+      EXPECT_EQ(video.page(0)[CellOffset(c.frame.bottom, left_col)], Box(box, 9));
+      EXPECT_EQ(video.page(0)[CellOffset(c.frame.bottom, right_col)], Box(box, 11));
+    }
+
+    if (c.kind > 2) {
+      const auto row = [&box, width](int first, int middle, int last, int edge) {
+        std::string text(box.substr(static_cast<size_t>(first - 1), static_cast<size_t>(edge)));
+        text += std::string(static_cast<size_t>(width - 2 * edge), box[static_cast<size_t>(middle - 1)]);
+        text += box.substr(static_cast<size_t>(last - 1), static_cast<size_t>(edge));
+        return text;
+      };
+      EXPECT_EQ(rig.windows.ScreenLines[1], row(1, 2, 3, 1));
+      EXPECT_EQ(rig.windows.ScreenLines[2], row(4, 6, 7, 2));
+      EXPECT_EQ(rig.windows.ScreenLines[3], row(9, 10, 11, 1));
+      EXPECT_EQ(rig.windows.ScreenLines[4], row(12, 13, 14, 1));
+    } else {
+      for (int i = 1; i <= 4; ++i) EXPECT_TRUE(rig.windows.ScreenLines[static_cast<size_t>(i)].empty());
+    }
+  }
+}
+
+TEST(DrawBanner, WritesBackTheFittedFrame) {
+  FrameRig rig(Adapter::kEga);
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  std::string box = "x";
+  DrawBanner(rig.pc, rig.state, rig.windows, 1, box, top, left, bottom, right, 0, 1, 1);
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(bottom, 25);
+  EXPECT_EQ(right, 80);
+  EXPECT_EQ(box, BoxSingle);
+  EXPECT_EQ(rig.pc.video.page(0)[CellOffset(25, 80)], Box(BoxSingle, 11));
+}
+
+}  // namespace
+}  // namespace qel::frames_test
