@@ -8,9 +8,14 @@
 // turn, each at a random moment 0-300 ms after the previous frame went
 // quiet, and times each from the key to the first byte of the frame that
 // answers it.
+// With --raw it prints each key's time on a line of its own instead.
+// With --exit it times the program from its start to its end instead (a
+// command without a screen: --version, --agenda). With --peak-kb it also
+// reports the program's peak resident set once its first frame is out
+// (VmHWM of its own pages after its exec).
 //
-//   pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES]... [--latency N] [--cwd DIR]
-//              -- PROGRAM ARGS...
+//   pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES]... [--latency N [--raw]]
+//              [--exit] [--peak-kb] [--cwd DIR] -- PROGRAM ARGS...
 //
 // Prints the median, 90th percentile, minimum and maximum in milliseconds
 // (with --latency also the 99th percentile).
@@ -41,7 +46,10 @@ double MillisBetween(Clock::time_point a, Clock::time_point b) {
 }
 
 // Reads until the output has been quiet for quiet_ms; returns the time of
-// the last byte, or of the end of a program that wrote nothing.
+// the last byte, or of the end of a program that wrote nothing. With
+// quiet_ms kUntilEnd it reads until the program ends and returns the time
+// of its end.
+constexpr int kUntilEnd = -1;
 Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, bool& ended, size_t& bytes) {
   Clock::time_point last = start;
   bool any = false;
@@ -49,7 +57,7 @@ Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, 
   const auto limit = start + std::chrono::seconds(10);
   for (;;) {
     pollfd p{fd, POLLIN, 0};
-    const int wait_ms = any ? quiet_ms : 10000;
+    const int wait_ms = any && quiet_ms != kUntilEnd ? quiet_ms : 10000;
     const int ready = poll(&p, 1, wait_ms);
     if (ready <= 0 || Clock::now() > limit) return last;
     char buf[65536];
@@ -57,7 +65,7 @@ Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, 
     if (n <= 0) {
       // A program that printed nothing is timed to its end.
       ended = true;
-      return any ? last : Clock::now();
+      return any && quiet_ms != kUntilEnd ? last : Clock::now();
     }
     last = Clock::now();
     any = true;
@@ -75,6 +83,7 @@ Clock::time_point ReadUntilQuiet(int fd, int quiet_ms, Clock::time_point start, 
 
 struct Run {
   double first_frame_ms = 0;
+  double peak_kb = 0;
   double key_frame_ms = 0;
   double key_frame_bytes = 0;
   std::vector<double> first_byte_ms;  // with --latency: each key to the first byte answering it
@@ -86,6 +95,20 @@ bool FirstByte(int fd, Clock::time_point typed, double& ms) {
   if (poll(&p, 1, 2000) <= 0) return false;
   ms = MillisBetween(typed, Clock::now());
   return true;
+}
+
+// VmHWM of /proc/PID/status, in KB; 0 when it cannot be read.
+double PeakKb(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/status";
+  FILE* status = std::fopen(path.c_str(), "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return kb;
 }
 
 pid_t Start(char** argv, const char* cwd, int& fd) {
@@ -105,16 +128,28 @@ pid_t Start(char** argv, const char* cwd, int& fd) {
   return pid;
 }
 
+struct Options {
+  int quiet_ms = 150;
+  int latency_keys = 0;
+  bool until_exit = false;
+  bool peak_kb = false;
+  bool raw = false;
+  const char* cwd = nullptr;
+};
+
 Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::vector<std::string>& keys,
-             int latency_keys, int quiet_ms, const char* cwd) {
+             const Options& options) {
+  const int quiet_ms = options.quiet_ms;
   int fd = -1;
   const Clock::time_point start = Clock::now();
-  const pid_t pid = Start(argv, cwd, fd);
+  const pid_t pid = Start(argv, options.cwd, fd);
   Run run;
   bool ended = false;
   size_t first_bytes = 0;
-  const Clock::time_point first = ReadUntilQuiet(fd, quiet_ms, start, ended, first_bytes);
+  const Clock::time_point first =
+      ReadUntilQuiet(fd, options.until_exit ? kUntilEnd : quiet_ms, start, ended, first_bytes);
   run.first_frame_ms = MillisBetween(start, first);
+  if (options.peak_kb) run.peak_kb = PeakKb(pid);
   for (const std::string& keys : before) {
     if (ended || write(fd, keys.data(), keys.size()) <= 0) break;
     size_t ignored = 0;
@@ -122,7 +157,7 @@ Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::vec
   }
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> moment_us(0, 300'000);
-  for (int k = 0; k < latency_keys && !ended; ++k) {
+  for (int k = 0; k < options.latency_keys && !ended; ++k) {
     std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
     const std::string& key = keys[static_cast<size_t>(k) % keys.size()];
     const Clock::time_point typed = Clock::now();
@@ -132,7 +167,7 @@ Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::vec
     size_t ignored = 0;
     ReadUntilQuiet(fd, quiet_ms, Clock::now(), ended, ignored);
   }
-  if (latency_keys == 0 && !keys.empty() && !ended) {
+  if (options.latency_keys == 0 && !keys.empty() && !ended) {
     const std::string& key = keys.front();
     const Clock::time_point typed = Clock::now();
     if (write(fd, key.data(), key.size()) > 0) {
@@ -178,38 +213,46 @@ void ReportLatency(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   int runs = 30;
-  int quiet_ms = 150;
-  int latency_keys = 0;
+  Options options;
   std::vector<std::string> keys;
   std::vector<std::string> before;
-  const char* cwd = nullptr;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--quiet-ms") && i + 1 < argc) quiet_ms = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--quiet-ms") && i + 1 < argc) options.quiet_ms = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--key") && i + 1 < argc) keys.push_back(argv[++i]);
-    else if (!std::strcmp(argv[i], "--latency") && i + 1 < argc) latency_keys = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--latency") && i + 1 < argc) options.latency_keys = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--before") && i + 1 < argc) before.push_back(argv[++i]);
-    else if (!std::strcmp(argv[i], "--cwd") && i + 1 < argc) cwd = argv[++i];
+    else if (!std::strcmp(argv[i], "--cwd") && i + 1 < argc) options.cwd = argv[++i];
+    else if (!std::strcmp(argv[i], "--exit")) options.until_exit = true;
+    else if (!std::strcmp(argv[i], "--peak-kb")) options.peak_kb = true;
+    else if (!std::strcmp(argv[i], "--raw")) options.raw = true;
   }
-  if (i + 1 >= argc || runs < 1 || (latency_keys > 0 && keys.empty())) {
+  if (i + 1 >= argc || runs < 1 || (options.latency_keys > 0 && keys.empty())) {
     std::fprintf(stderr,
                  "usage: pty_timing [--runs N] [--quiet-ms Q] [--before BYTES]... [--key BYTES]... [--latency N]"
-                 " [--cwd DIR] -- PROGRAM ARGS...\n");
+                 " [--raw] [--exit] [--peak-kb] [--cwd DIR] -- PROGRAM ARGS...\n");
     return 2;
   }
-  if (latency_keys > 0) {
-    ReportLatency(TimeOnce(argv + i + 1, before, keys, latency_keys, quiet_ms, cwd).first_byte_ms);
+  if (options.latency_keys > 0) {
+    const Run run = TimeOnce(argv + i + 1, before, keys, options);
+    if (options.raw) {
+      for (const double ms : run.first_byte_ms) std::printf("%.3f\n", ms);
+    } else {
+      ReportLatency(run.first_byte_ms);
+    }
     return 0;
   }
-  std::vector<double> first, after_key, key_bytes;
+  std::vector<double> first, after_key, key_bytes, peak_kb;
   for (int r = 0; r < runs; ++r) {
-    const Run run = TimeOnce(argv + i + 1, before, keys, 0, quiet_ms, cwd);
+    const Run run = TimeOnce(argv + i + 1, before, keys, options);
     first.push_back(run.first_frame_ms);
     if (!keys.empty()) after_key.push_back(run.key_frame_ms);
     if (!keys.empty()) key_bytes.push_back(run.key_frame_bytes);
+    if (options.peak_kb) peak_kb.push_back(run.peak_kb);
   }
-  Report("start to last byte of the first frame", first);
+  Report(options.until_exit ? "start to end" : "start to last byte of the first frame", first);
+  if (options.peak_kb) Report("peak resident set", peak_kb, "KB");
   if (!keys.empty()) {
     Report("key to last byte of the next frame", after_key);
     Report("bytes of that frame", key_bytes, "bytes");
