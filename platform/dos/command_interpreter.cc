@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include "platform/dos/host_lookup.h"
 #include "platform/devices/video.h"
 #include "platform/machine/settings.h"
+
+extern char** environ;
 
 namespace qel {
 namespace {
@@ -81,14 +84,23 @@ class SignalsToChild {
     sigaction(SIGINT, &ignore, &old_int_);
     sigaction(SIGQUIT, &ignore, &old_quit_);
   }
-  ~SignalsToChild() { Restore(); }
+  ~SignalsToChild() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
   SignalsToChild(const SignalsToChild&) = delete;
   SignalsToChild& operator=(const SignalsToChild&) = delete;
 
-  // Also what the child does before it becomes the interpreter.
-  void Restore() const {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
+  // What the interpreter starts with: the signals the caller handled as
+  // the defaults (a program started from it gets them so anyway); those the
+  // caller was started with ignored stay ignored.
+  void SetForChild(posix_spawnattr_t& attributes) const {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (old_int_.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+    if (old_quit_.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   }
 
  private:
@@ -96,6 +108,7 @@ class SignalsToChild {
   struct sigaction old_quit_ {};
 };
 
+// The pipe the interpreter reports its last directory into.
 class Pipe {
  public:
   Pipe() {
@@ -110,7 +123,6 @@ class Pipe {
 
   bool ok() const { return fds_[0] >= 0; }
   int read_fd() const { return fds_[0]; }
-  int write_fd() const { return fds_[1]; }
   void CloseRead() { CloseFd(fds_[0]); }
   void CloseWrite() { CloseFd(fds_[1]); }
 
@@ -121,17 +133,6 @@ class Pipe {
   }
   int fds_[2];
 };
-
-// In the child after fork: only calls that are safe there.
-[[noreturn]] void BecomeInterpreter(const std::vector<char*>& argv, const SignalsToChild& signals,
-                                    int failure_fd) {
-  signals.Restore();
-  execv(argv[0], argv.data());
-  const int err = errno;
-  ssize_t written = write(failure_fd, &err, sizeof err);
-  static_cast<void>(written);
-  _exit(127);
-}
 
 // What the interpreter reported before it ended: its last directory, or ""
 // when it ended without reporting (killed, or replaced by exec).
@@ -150,35 +151,32 @@ std::string TakeReport(int fd) {
 }
 
 // Runs the line and waits; returns the errno that kept the interpreter
-// from starting, 0 when it ran.
+// from starting, 0 when it ran. The interpreter is spawned without a copy
+// of the caller's memory (posix_spawn), which also reports a failed exec.
 int RunInterpreter(const std::string& interpreter, const std::string& command_line,
                    std::string& last_dir) {
   std::string name = BaseName(interpreter);
   std::string path = interpreter;
   std::string dash_c = "-c";
   Pipe report;
-  Pipe failure;
-  if (!report.ok() || !failure.ok()) return errno;
+  if (!report.ok()) return errno;
   std::string script = ScriptOf(command_line, report.read_fd());
   // $0 is the interpreter's name so that its messages read as usual.
   const std::vector<char*> argv = {path.data(), dash_c.data(), script.data(), name.data(), nullptr};
   std::fflush(nullptr);
   SignalsToChild signals;
-  const pid_t pid = fork();
-  if (pid < 0) return errno;
-  if (pid == 0) BecomeInterpreter(argv, signals, failure.write_fd());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  signals.SetForChild(attributes);
+  pid_t pid = 0;
+  const int spawn_error = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawn_error != 0) return spawn_error;
 
   report.CloseWrite();
-  failure.CloseWrite();
-  int exec_error = 0;
-  ssize_t n;
-  do {
-    n = read(failure.read_fd(), &exec_error, sizeof exec_error);
-  } while (n < 0 && errno == EINTR);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (n == static_cast<ssize_t>(sizeof exec_error)) return exec_error;
   last_dir = TakeReport(report.read_fd());
   return 0;
 }
