@@ -135,6 +135,8 @@ void WaitForMonthKey(CalendarRun& run) {
   for (;;) {
     run.month.key = LastKey(run.pc, run.screen);
     if (run.month.key.code != 0 && !IsRightClick(run.screen, run.month.key)) break;
+    // Nothing changes before the shown second is over, also after a key.
+    run.pc.ExpectChange(run.timing.ClockMark - 1, 1);
     const double now = run.pc.Timer();
     if (now >= run.timing.ClockMark || now < run.timing.ClockMark - 1) {
       int16_t column = kClockColumn;

@@ -231,20 +231,24 @@ TEST(MonthDisplay, FooterClickWorksAsItsKey) {
   EXPECT_EQ(rig.run.schedule.PendingMessage, " < Use \xB0 for paging > ");
 }
 
+// Also after a key: the shown second is still what the loop waits for,
+// not every tick until it is over.
 TEST(MonthDisplay, WaitingForAKeyRestsUntilTheClocksNextSecond) {
   CalendarRig rig;
   rig.Start();
   rig.run.schedule.PendingMessage.clear();  // its flashing has timed waits of its own
-  const size_t before = rig.m.console.rests_asked().size();
-  const int16_t column = rig.run.month.CursorColumn;
-  rig.m.console.Key("Right", 10 * kSecond);
-  MonthLoopPass(rig.run);
-  const std::deque<int64_t>& rests = rig.m.console.rests_asked();
-  ASSERT_GT(rests.size(), before);
-  for (size_t i = before; i < rests.size(); ++i) {
-    EXPECT_TRUE(testing_support::StartsASecond(rests[i])) << "rest " << i - before;
+  for (const char* key : {"Right", "Left"}) {
+    const size_t before = rig.m.console.rests_asked().size();
+    const int16_t column = rig.run.month.CursorColumn;
+    rig.m.console.Key(key, 10 * kSecond + kSecond / 2);  // mid-second
+    MonthLoopPass(rig.run);
+    const std::deque<int64_t>& rests = rig.m.console.rests_asked();
+    ASSERT_GT(rests.size(), before) << key;
+    for (size_t i = before; i < rests.size(); ++i) {
+      EXPECT_TRUE(testing_support::StartsASecond(rests[i])) << key << ", rest " << i - before;
+    }
+    EXPECT_NE(rig.run.month.CursorColumn, column) << key << " acted on";
   }
-  EXPECT_NE(rig.run.month.CursorColumn, column) << "the key acted on";
 }
 
 TEST(CentreReminder, FillsOrCentresRow14) {
