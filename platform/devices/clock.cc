@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/runtime/whole_numbers.h"
+
 namespace qel {
 namespace {
 
@@ -123,7 +125,7 @@ int64_t TickOfDay(int64_t micros_since_midnight) {
 }
 
 double SecondsAtTick(int64_t tick) {
-  return std::round(static_cast<double>(tick) / kTicksPerSecond * 10000.0) / 10000.0;
+  return RoundHalfAway(static_cast<double>(tick) / kTicksPerSecond * 10000.0) / 10000.0;
 }
 
 int64_t MicrosAtTick(int64_t tick) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/whole_numbers.h"
+
 namespace qel {
 
 namespace {
@@ -112,7 +114,7 @@ void Pc::ExpectChange(double start, double seconds) {
   const double left = seconds - ElapsedSince(start, now);
   int64_t due_tick = tick;
   if (left > kHalfReadingStep) {
-    due_tick += std::max<int64_t>(0, static_cast<int64_t>(std::floor(left * kTicksPerSecond)) - 1);
+    due_tick += std::max<int64_t>(0, static_cast<int64_t>(FloorOf(left * kTicksPerSecond)) - 1);
     while (ReadingAt(due_tick) - now < left - kHalfReadingStep) ++due_tick;
   }
   const int64_t day_start = EpochMicros(t) - t.micros_since_midnight;

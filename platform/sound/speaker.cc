@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/runtime/whole_numbers.h"
 #include "platform/sound/private/sound_sinks.h"
 
 namespace qel {
@@ -59,7 +60,7 @@ void Speaker::Play(double freq_hz, double ticks) {
   if (seconds == 0.0) return;
   sink_.Tone(freq_hz, seconds);
   if (before_wait_) before_wait_();
-  clock_.Sleep(std::llround(seconds * 1e6));
+  clock_.Sleep(RoundToInteger(seconds * 1e6));
 }
 
 void Speaker::PlayBackground(double freq_hz, double seconds) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/runtime/whole_numbers.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/input/text_cursor.h"
 
@@ -30,14 +31,14 @@ std::string PaceText(double interval) {
 }  // namespace
 
 std::string ClockText(double timer) {
-  const int seconds = static_cast<int>(std::floor(timer));
+  const int seconds = static_cast<int>(FloorOf(timer));
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60,
                 seconds % 60);
   return text;
 }
 
-double FixedSeconds(double seconds) { return std::round(seconds * 10000.0) / 10000.0; }
+double FixedSeconds(double seconds) { return RoundHalfAway(seconds * 10000.0) / 10000.0; }
 
 double ElapsedSeconds(double start, double now) { return FixedSeconds(ElapsedSince(start, now)); }
 
@@ -82,7 +83,7 @@ void ShowClock(Pc& pc, const ScreenState& state, TimingState& timing, int16_t ro
   SelectColor(pc, state, color_entry);
   pc.video.Write(ClockText(now));
   ShowTypingCursorAt(pc, back.row, back.col);
-  timing.ClockMark = std::floor(now) + 1;
+  timing.ClockMark = FloorOf(now) + 1;
   pc.ExpectChange(timing.ClockMark - 1, 1);
 }
 

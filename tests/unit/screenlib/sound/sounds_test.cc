@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "screenlib/sound/private/music.h"
@@ -185,6 +186,13 @@ TEST(PlayMusic, PassesOverWhatItCannotPlay) {
     TestMachine rig(Adapter::kEga);
     PlayMusic(rig.pc, c.music);
     EXPECT_EQ(rig.sink.tones.size(), c.tones);
+  }
+}
+
+// The table of note frequencies is the equal-tempered formula to the last bit.
+TEST(NoteFrequency, IsTheFormulaForEveryNote) {
+  for (int note = 1; note <= 84; ++note) {
+    EXPECT_EQ(NoteFrequencyHz(note), 261.63 * std::pow(2.0, (note - 37) / 12.0)) << "note " << note;
   }
 }
 
