@@ -1,7 +1,7 @@
 // Numbers of the configuration files are read as std::from_chars reads a
 // decimal number, blanks around it and one plus sign allowed.
 
-#include "screenlib/number_item.h"
+#include "screenlib/color/private/number_item.h"
 
 #include <gtest/gtest.h>
 
