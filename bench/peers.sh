@@ -15,7 +15,10 @@
 #    `calcurse -a` on the same two reminders), beside /bin/true: our own
 #    share is the time above /bin/true's;
 #  - the calendar's peak resident set on a 50,000-line schedule, once its
-#    first month frame is out, beside calcurse on the same appointments.
+#    first month frame is out, beside calcurse on the same appointments;
+#  - waiting for a key (wakeups.sh, in tmux): wakeups, system calls and empty
+#    reads a second and the CPU of qelmenu and of qelcldr's month display,
+#    beside dialog --menu.
 # dialog, calcurse and remind are installed with apt-get when missing.
 # --short runs a few rounds and keys and only checks that every figure is
 # produced (the test command runs it so); without it the figures take
@@ -29,7 +32,7 @@ if [ "${1:-}" = --short ]; then
   shift
 fi
 bin=$(cd "${1:-$repo/build/bin}" && pwd)
-if $short; then rounds=2 keys=4 memory_runs=1; else rounds=40 keys=200 memory_runs=3; fi
+if $short; then rounds=2 keys=4 memory_runs=1 seconds=1; else rounds=40 keys=200 memory_runs=3 seconds=10; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -79,6 +82,7 @@ measure() {
   "$timing" --runs 1 "$@" >"$work/out"
   sed -n 's/^\(start\|key\).*: median \([0-9.]*\) ms.*/\2/p' "$work/out" | tail -n 1 >>"$work/$name.ms"
   sed -n 's/^peak resident set: median \([0-9.]*\) KB.*/\1/p' "$work/out" >>"$work/$name.kb"
+  sed -n 's/^bytes of that frame: median \([0-9.]*\) bytes.*/\1/p' "$work/out" >>"$work/$name.bytes"
 }
 
 for ((round = 0; round < rounds; round++)); do
@@ -115,6 +119,10 @@ for ((run = 0; run < memory_runs; run++)); do
   measure calcurse_memory --quiet-ms 300 --peak-kb --cwd "$work/big" -- calcurse -D "$work/big/calcurse"
 done
 
+for program in menu calendar dialog; do
+  "$repo/bench/wakeups.sh" "$bin" "$seconds" "$program" >"$work/$program.wait"
+done
+
 # Figures: the median of a list, a percentile of the key times.
 median() { sort -n "$work/$1" | awk '{a[NR] = $1} END {if (NR) printf "%.2f", a[int((NR + 1) / 2)]}'; }
 percentile() {
@@ -127,14 +135,14 @@ check() {  # check FIGURE...: each must be a number
   done
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
-above() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a - b}'; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.2f", a - b}'; }
 
 true_ms=$(median true.ms)
 start_row() {  # start_row WHAT OURS_NAME PEER_LABEL PEER_NAME
   local ours peer
   ours=$(median "$2.ms") peer=$(median "$4.ms")
   check "$ours" "$peer"
-  printf '| %s | %s ms (+%s) | %s %s ms (+%s) | %s |\n' "$1" "$ours" "$(above "$ours" "$true_ms")" "$3" "$peer" \
+  printf '| %s | %s ms (%s) | %s %s ms (%s) | %s |\n' "$1" "$ours" "$(above "$ours" "$true_ms")" "$3" "$peer" \
     "$(above "$peer" "$true_ms")" "$(ratio "$(above "$ours" "$true_ms")" "$(above "$peer" "$true_ms")")"
 }
 keys_row() {  # keys_row WHAT NAME
@@ -150,8 +158,10 @@ printf '%s rounds, %s keys a program, %s\n\n' "$rounds" "$keys" "$(date +%Y-%m-%
 printf '| what | ours: median (above /bin/true) | peer in the same run | ours / peer |\n|---|---|---|---|\n'
 cycle=$(median cycle.ms) dialog_cycle=$(median dialog_cycle.ms)
 check "$cycle" "$dialog_cycle" "$true_ms"
-printf '| menu cycle: key, launcher, `true`, menu again | %s ms | dialog loop %s ms | %s |\n' "$cycle" \
-  "$dialog_cycle" "$(ratio "$cycle" "$dialog_cycle")"
+cycle_bytes=$(median cycle.bytes) dialog_bytes=$(median dialog_cycle.bytes)
+check "$cycle_bytes" "$dialog_bytes"
+printf '| menu cycle: key, launcher, `true`, menu again (bytes) | %s ms (%s B) | dialog loop %s ms (%s B) | %s |\n' \
+  "$cycle" "$cycle_bytes" "$dialog_cycle" "$dialog_bytes" "$(ratio "$cycle" "$dialog_cycle")"
 keys_row 'calendar Right/Left answered: median / p90 / p99' calendar_keys
 keys_row 'menu U and * answered: median / p90 / p99' menu_keys
 printf '| /bin/true, start to end | %s ms | | |\n' "$true_ms"
@@ -165,6 +175,22 @@ memory=$(median calendar_memory.kb) calcurse_memory=$(median calcurse_memory.kb)
 check "$memory" "$calcurse_memory"
 printf '| calendar peak resident set, 50,000 lines | %s KB | calcurse %s KB | %s |\n' "$memory" "$calcurse_memory" \
   "$(ratio "$memory" "$calcurse_memory")"
+waiting() {  # waiting PROGRAM: its wakeups, system calls and empty reads a second, and CPU, in $waited
+  local report wakeups calls empty cpu
+  report=$(cat "$work/$1.wait")
+  wakeups=$(sed -n 's/.*wakeups (\([0-9.]*\) a second).*/\1/p' <<<"$report")
+  calls=$(sed -n 's/^system calls.*(\([0-9.]*\) a second), [0-9]* empty reads.*/\1/p' <<<"$report")
+  empty=$(sed -n 's/^system calls.*empty reads (\([0-9.]*\) a second).*/\1/p' <<<"$report")
+  cpu=$(sed -n 's/^CPU, schedstat: .* = \([0-9.]*\)% of one core/\1/p' <<<"$report")
+  check "$wakeups" "$calls" "$empty" "$cpu"
+  waited="$wakeups wakeups/s, $calls calls/s, $empty empty reads/s, $cpu% of a core"
+}
+waiting menu
+menu_waited=$waited
+waiting dialog
+printf '| waiting for a key, %s s: qelmenu | %s | dialog --menu: %s | |\n' "$seconds" "$menu_waited" "$waited"
+waiting calendar
+printf '| waiting for a key, %s s: qelcldr month display | %s | | |\n' "$seconds" "$waited"
 if ((missing_figures > 0)); then
   echo "peers.sh: $missing_figures figures were not produced" >&2
   exit 1

@@ -50,18 +50,18 @@ sleep 1  # let start-up settle
 
 switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-cpu_ns() { [ -r "/proc/$pid/schedstat" ] && awk '{print $1}' "/proc/$pid/schedstat" || echo 0; }
+cpu_ns() { [ -r "/proc/$pid/schedstat" ] && awk '{print $1}' "/proc/$pid/schedstat" || echo -1; }
 
 s0=$(switches) t0=$(ticks) n0=$(cpu_ns) start=$EPOCHREALTIME
 sleep "$seconds"
 s1=$(switches) t1=$(ticks) n1=$(cpu_ns) end=$EPOCHREALTIME
 hz=$(getconf CLK_TCK)
 
-awk -v prog="$name" -v s="$((s1 - s0))" -v t="$((t1 - t0))" -v n="$((n1 - n0))" -v hz="$hz" -v a="$start" -v b="$end" 'BEGIN {
+awk -v prog="$name" -v s="$((s1 - s0))" -v t="$((t1 - t0))" -v n="$( ((n0 < 0)) && echo -1 || echo $((n1 - n0)))" -v hz="$hz" -v a="$start" -v b="$end" 'BEGIN {
   secs = b - a
   printf "idle " prog " for %.1f s: %d wakeups (%.2f a second)\n", secs, s, s / secs
   printf "CPU, utime + stime: %d ticks of 1/%d s = %.3f%% of one core\n", t, hz, 100 * t / hz / secs
-  if (n > 0) printf "CPU, schedstat: %.1f ms = %.4f%% of one core\n", n / 1e6, 100 * n / 1e9 / secs
+  if (n >= 0) printf "CPU, schedstat: %.1f ms = %.4f%% of one core\n", n / 1e6, 100 * n / 1e9 / secs
 }'
 
 if command -v strace >/dev/null; then
