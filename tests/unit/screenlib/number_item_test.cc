@@ -1,45 +1,65 @@
-// Numbers of the configuration files are read as std::from_chars reads a
-// decimal number, blanks around it and one plus sign allowed.
+// Numbers of the configuration files: decimal numbers as std::from_chars
+// reads them, blanks around them and one plus sign allowed; no hex forms,
+// no inf or nan, nothing out of range.
 
 #include "screenlib/color/private/number_item.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
-#include <string>
+#include <optional>
 
 namespace qel {
 namespace {
 
-// What from_chars makes of the item without its blanks and plus sign.
-bool FromChars(std::string_view item, double& value) {
-  const size_t first = item.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  item = item.substr(first, item.find_last_not_of(' ') - first + 1);
-  const bool plus = item.front() == '+';
-  if (plus) item.remove_prefix(1);
-  // One sign, then a digit or a point.
-  const size_t lead = !plus && !item.empty() && item.front() == '-' ? 1 : 0;
-  if (lead >= item.size() || (item[lead] != '.' && (item[lead] < '0' || item[lead] > '9'))) return false;
-  double parsed = 0;
-  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), parsed);
-  if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
+struct Case {
+  const char* item;
+  std::optional<double> number;  // nothing: not a number
+};
 
-TEST(NumberItem, ReadsAsFromCharsReads) {
-  for (const char* item : {"2", " 2.5 ", "+3", "-0.5", ".5", "-.5", "5.", "1e3", "1E+3", "2.5e-3", "15 ",
-                           "0.1", "3.14159265358979323846", "1e-310", "1e-400", "1e400", "0x10", "0X1p3",
-                           "inf", "-inf", "nan", "+-1", "--1", "1,5", "5x", "1e", ".", "", " ", "+",
-                           "-", "1 2", "007", "-0"}) {
-    double expected = -99;
+const Case kCases[] = {
+    {"2", 2},
+    {" 2.5 ", 2.5},
+    {"+3", 3},
+    {"-0.5", -0.5},
+    {".5", 0.5},
+    {"-.5", -0.5},
+    {"5.", 5},
+    {"007", 7},
+    {"-0", -0.0},
+    {"1e3", 1000},
+    {"1E+3", 1000},
+    {"2.5e-3", 2.5e-3},
+    {"0.1", 0.1},
+    {"3.14159265358979323846", 3.14159265358979323846},
+    {"1e-310", 1e-310},  // too small to be normal, not to be told from 0
+    {"1e-400", std::nullopt},
+    {"1e400", std::nullopt},
+    {"0x10", std::nullopt},
+    {"0X1p3", std::nullopt},
+    {"inf", std::nullopt},
+    {"-inf", std::nullopt},
+    {"nan", std::nullopt},
+    {"+-1", std::nullopt},
+    {"--1", std::nullopt},
+    {"1,5", std::nullopt},
+    {"5x", std::nullopt},
+    {"1e", std::nullopt},
+    {".", std::nullopt},
+    {"", std::nullopt},
+    {" ", std::nullopt},
+    {"+", std::nullopt},
+    {"-", std::nullopt},
+    {"1 2", std::nullopt},
+};
+
+TEST(NumberItem, ReadsDecimalNumbersOnly) {
+  for (const Case& c : kCases) {
     double read = -99;
-    const bool expected_ok = FromChars(item, expected);
-    EXPECT_EQ(ParseNumber(item, read), expected_ok) << "\"" << item << "\"";
-    if (expected_ok) {
-      EXPECT_EQ(read, expected) << "\"" << item << "\"";
+    EXPECT_EQ(ParseNumber(c.item, read), c.number.has_value()) << "\"" << c.item << "\"";
+    if (c.number) {
+      EXPECT_EQ(read, *c.number) << "\"" << c.item << "\"";
+      EXPECT_EQ(std::signbit(read), std::signbit(*c.number)) << "\"" << c.item << "\"";
     }
   }
 }
