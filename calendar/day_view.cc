@@ -256,7 +256,7 @@ int16_t WaitForDayKey(CalendarRun& run, int16_t& upper) {
   }
   MouseHide(run.pc, run.screen);
   upper = key.upper;
-  if (run.screen.MousePresent != 0 && key.code == kKeyEnter && key.text == "Y") {
+  if (IsLeftClick(key)) {
     const int16_t code = ClickAction(run);
     upper = code;
     return code;

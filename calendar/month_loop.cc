@@ -13,6 +13,7 @@
 #include "calendar/view_parts.h"
 #include "calendar/week_view.h"
 #include "screenlib/input/blank_rows.h"
+#include "screenlib/input/key_input.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/color/display.h"
@@ -121,20 +122,12 @@ int16_t ClickAction(CalendarRun& run) {
   return kNoAction;
 }
 
-bool IsRightClick(const ScreenState& state, const KeyEvent& key) {
-  return state.MousePresent != 0 && key.code == kKeySpace && key.text == "N";
-}
-
-bool IsLeftClick(const ScreenState& state, const KeyEvent& key) {
-  return state.MousePresent != 0 && key.code == kKeyEnter && key.text == "Y";
-}
-
 // Polls until a key or a left click; the clock is kept on the banner.
 void WaitForMonthKey(CalendarRun& run) {
   MouseShow(run.pc, run.screen);
   for (;;) {
     run.month.key = LastKey(run.pc, run.screen);
-    if (run.month.key.code != 0 && !IsRightClick(run.screen, run.month.key)) break;
+    if (run.month.key.code != 0 && !IsRightClick(run.month.key)) break;
     // Nothing changes before the shown second is over, also after a key.
     run.pc.ExpectChange(run.timing.ClockMark - 1, 1);
     const double now = run.pc.Timer();
@@ -341,7 +334,7 @@ CalendarStep MonthLoopPass(CalendarRun& run) {
   const KeyEvent key = run.month.key;
   int16_t code = key.code;
   int16_t upper = key.upper;
-  if (IsLeftClick(run.screen, key)) {
+  if (IsLeftClick(key)) {
     code = ClickAction(run);
     upper = code;
   }

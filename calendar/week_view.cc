@@ -295,10 +295,6 @@ void StepWeek(ScheduleDate& date, bool back) {
   }
 }
 
-bool IsLeftClick(const ScreenState& state, const KeyEvent& key) {
-  return state.MousePresent != 0 && key.code == kKeyEnter && key.text == "Y";
-}
-
 KeyEvent WaitForWeekKey(CalendarRun& run) {
   MouseShow(run.pc, run.screen);
   KeyEvent key;
@@ -397,7 +393,7 @@ void ShowWeekDisplay(CalendarRun& run) {
     const KeyEvent key = WaitForWeekKey(run);
     int16_t code = key.code;
     int16_t upper = key.upper;
-    if (IsLeftClick(run.screen, key)) {
+    if (IsLeftClick(key)) {
       code = ClickAction(run, week);
       upper = code;
     }

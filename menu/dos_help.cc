@@ -40,7 +40,6 @@ constexpr int kPageRows = 20;  // rows 4 to 23
 constexpr int kPageStep = 10;
 constexpr int16_t kPointerX = 616;
 constexpr int16_t kPointerY = 191;
-constexpr int16_t kClickUpper = 'Y';
 // Longer than the longest string the programs' run-time could hold.
 constexpr size_t kLongestLine = 32767;
 constexpr int16_t kRedraw = -1;  // a key code that is not 0, for the first pass
@@ -168,7 +167,7 @@ Outcome IndexScreen(MenuRun& run, int& p, int& q, std::string& name) {
   for (;;) {
     if (key.code != 0) DrawIndexRows(run, p, q, name);
     AwaitKey(run, prompt_column, key);
-    const bool click = run.screen.MousePresent != 0 && key.code == kKeyEnter && key.upper == kClickUpper;
+    const bool click = IsLeftClick(key);
     if (click) {
       int16_t x = 0;
       int16_t y = 0;

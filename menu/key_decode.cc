@@ -63,11 +63,6 @@ static_assert(kAltKeys.size() == 26 + 10 + 5);
 
 }  // namespace
 
-bool FromKeyboard(const KeyEvent& event) {
-  return event.code >= kExtendedKeyBase ||
-         (event.text.size() == 1 && static_cast<unsigned char>(event.text[0]) == event.code);
-}
-
 int16_t WithCtrl(int16_t code, int16_t shift_state) {
   if (code < kExtendedKeyBase && (shift_state & kShiftCtrl) != 0) return static_cast<int16_t>(code + kCtrlKeyOffset);
   return code;

@@ -13,11 +13,6 @@ inline constexpr int16_t kCtrlKeyOffset = 512;
 inline constexpr int16_t kKeyCtrlE = 'E' - 64 + kCtrlKeyOffset;  // 517
 inline constexpr int16_t kKeyCtrlM = 'M' - 64 + kCtrlKeyOffset;  // 525
 
-// Whether the poll's code is a key rather than a click: a click's text is
-// the letter it stands for, a key's the character of its code. (Both
-// buttons together read as the Esc key they stand for.)
-bool FromKeyboard(const KeyEvent& event);
-
 // A code below 255 with the Ctrl flag (bit 2) of the shift state gains 512.
 int16_t WithCtrl(int16_t code, int16_t shift_state);
 

@@ -10,6 +10,7 @@
 #include "menu/start_up.h"
 #include "menu/sub_menu.h"
 #include "screenlib/input/blank_rows.h"
+#include "screenlib/input/key_input.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/color/display.h"
@@ -60,14 +61,13 @@ void PickKey(MenuRun& run) {
 // Polls until a key or click comes that the idle blanker lets through.
 void WaitForKey(MenuRun& run) {
   KeyEvent& key = run.menu.key;
-  const bool mouse = run.screen.MousePresent != 0;
   for (;;) {
     PollKey(run.pc, run.screen, key);
     // The shift flags are those of the last key read, so a click takes none.
     if (key.code != 0 && FromKeyboard(key)) key.code = WithCtrl(key.code, ShiftState(run.pc));
-    if (mouse && key.code == kKeySpace && key.text == "N") {
+    if (IsRightClick(key)) {
       key.code = 0;  // the right button means nothing on the menu
-    } else if (mouse && key.code == kKeyEnter && key.upper == 'Y') {
+    } else if (IsLeftClick(key)) {
       PickKey(run);
     }
     IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, run.menu.LastActivity, run.menu.IdleLimit,

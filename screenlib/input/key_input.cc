@@ -68,6 +68,15 @@ void PollKey(Pc& pc, ScreenState& state, KeyEvent& event) {
   }
 }
 
+bool FromKeyboard(const KeyEvent& event) {
+  return event.code >= kExtendedKeyBase ||
+         (event.text.size() == 1 && static_cast<unsigned char>(event.text[0]) == event.code);
+}
+
+bool IsLeftClick(const KeyEvent& event) { return event.code == kKeyEnter && event.text == "Y"; }
+
+bool IsRightClick(const KeyEvent& event) { return event.code == kKeySpace && event.text == "N"; }
+
 KeyEvent LastKey(Pc& pc, ScreenState& state) {
   KeyEvent poll;
   KeyEvent last;

@@ -57,6 +57,18 @@ struct KeyEvent {
 // upper and digit kept.
 void PollKey(Pc& pc, ScreenState& state, KeyEvent& event);
 
+// One rule for what a poll's key is. A click reads as the key it stands for
+// with the text of its letter ("Y", "N", "X"); a key typed comes with its
+// own character (an extended key with its scan code's); and upper keeps the
+// last printable key's letter through control keys, so only code and text
+// tell them apart. Both buttons together read as the Esc key they stand for.
+// A key from the keyboard rather than a click (nothing polled is neither).
+bool FromKeyboard(const KeyEvent& event);
+// The left button: Enter with "Y" (Enter typed after a "y" is no click).
+bool IsLeftClick(const KeyEvent& event);
+// The right button: Space with "N".
+bool IsRightClick(const KeyEvent& event);
+
 // Empties the keyboard buffer and gives the last key in it; with nothing
 // waiting an empty text and code, upper and digit 0.
 KeyEvent LastKey(Pc& pc, ScreenState& state);

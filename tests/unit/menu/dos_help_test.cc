@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/armed_mouse.h"
 #include "tests/support/menu_editor_rig.h"
 
 namespace qel::test {
@@ -64,6 +65,18 @@ TEST(DosHelp, TheCellsKeysPickAPageWhoseFirstLineComesBack) {
     rig.Keys(c.keys);
     EXPECT_EQ(rig.Help(), c.result);
   }
+}
+
+// With a mouse, Enter typed straight after a "y" (within one poll) opens
+// the cursor's cell, not the one under the pointer: upper still holds the
+// "Y" then, but it is no click.
+TEST(DosHelp, EnterAfterAYOpensTheCursorsCell) {
+  HelpRig rig("help_pages.hlp");
+  testing_support::InstallArmedMouse(rig.pc, rig.run.screen);
+  rig.script.Key("y", kSecond);
+  rig.script.Key("Enter", kSecond);
+  rig.Keys({"Enter"});
+  EXPECT_EQ(rig.Help(), "cd DIR");
 }
 
 TEST(DosHelp, EscFromTheIndexGivesTheScreenBack) {

@@ -31,26 +31,6 @@ TEST(WithCtrl, AddsTheCtrlFlagToOrdinaryCodesOnly) {
   }
 }
 
-TEST(FromKeyboard, TellsAKeyFromAClick) {
-  struct Case {
-    KeyEvent event;
-    bool key;
-  };
-  const Case cases[] = {
-      {{"\r", 13, 89, 0}, true},    // Enter after a Y
-      {{"Y", 13, 89, 0}, false},    // left button
-      {{" ", 32, 32, 0}, true},     // Space
-      {{"N", 32, 78, 0}, false},    // right button
-      {{"X", 13, 88, 0}, false},    // middle button
-      {{";", 315, 0, 0}, true},     // F2: scan code 59 as its text
-      {{"a", 97, 65, 0}, true},
-      {{"_", 0, 95, 0}, false},     // nothing
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FromKeyboard(c.event), c.key) << "text " << c.event.text << " code " << c.event.code;
-  }
-}
-
 // Every Alt key of an entry, from the key the user presses (ESC and the
 // character, as terminals send Alt) through its PC code (255 + the scan
 // code of the US keyboard's key) to the entry it stands for.

@@ -176,6 +176,22 @@ TEST(KeyLoop, AClickBesideTheKeysPlaysNote13AndARightClickMeansNothing) {
   }
 }
 
+// Enter typed straight after a "y" (within one poll) is Enter, not a left
+// click beside the keys: no note of its own, nothing run. upper still
+// holds the "Y" then.
+TEST(KeyLoop, EnterAfterAYIsNoClick) {
+  std::map<int, std::string> entries = EveryEntryWithACommand();
+  entries.erase(EntryIndex('Y'));
+  MenuRig rig;
+  rig.WithMouse();
+  rig.PutMenu(entries);
+  rig.Keys({"y", "Enter"}, 1, 0);
+  rig.Keys({"Esc"}, 3);
+  rig.Run();
+  EXPECT_TRUE(rig.actions.calls.empty());
+  EXPECT_EQ(Frequencies(rig), NoteFrequencies('y'));
+}
+
 TEST(KeyLoop, ASubMenuEntryOpensItsMenuMadeFromTheTemplates) {
   MenuRig rig;
   rig.PutMenu({{17, "[MENU],Q,Q"}});

@@ -91,6 +91,34 @@ TEST(PollKey, MouseClicksArriveAsKeys) {
   }
 }
 
+// One rule everywhere: a click is told by its code and text, never by
+// upper, which keeps the letter of the last printable key through Enter.
+TEST(KeyEvent, TellsAKeyFromAClick) {
+  struct Case {
+    KeyEvent event;
+    bool key;
+    bool left;
+    bool right;
+  };
+  const Case cases[] = {
+      {{"\r", 13, 89, 0}, true, false, false},   // Enter after a Y
+      {{"Y", 13, 89, 0}, false, true, false},    // left button
+      {{" ", 32, 78, 0}, true, false, false},    // Space after an N
+      {{"N", 32, 78, 0}, false, false, true},    // right button
+      {{"X", 13, 88, 0}, false, false, false},   // middle button
+      {{"\x1B", 27, 27, 0}, true, false, false}, // Esc, or both buttons
+      {{";", 315, 0, 0}, true, false, false},    // F2: scan code 59 as its text
+      {{"a", 97, 65, 0}, true, false, false},
+      {{"_", 0, 95, 0}, false, false, false},    // nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text " + c.event.text + " code " + std::to_string(c.event.code));
+    EXPECT_EQ(FromKeyboard(c.event), c.key);
+    EXPECT_EQ(IsLeftClick(c.event), c.left);
+    EXPECT_EQ(IsRightClick(c.event), c.right);
+  }
+}
+
 TEST(PollKey, AKeyWaitingComesBeforeTheMouse) {
   PromptRig rig(true);
   rig.m.console.Click(5, 5, kMouseLeft);
