@@ -28,8 +28,6 @@ namespace qel {
 
 namespace {
 
-constexpr int16_t kKeyCtrlPageUp = kExtendedKeyBase + 132;
-constexpr int16_t kKeyCtrlPageDown = kExtendedKeyBase + 118;
 constexpr int16_t kColorScreenMode = 2;
 constexpr int16_t kClockRow = 2;
 constexpr int16_t kClockColumn = 68;

@@ -27,7 +27,6 @@ constexpr int16_t kCurrentRow = 14;
 constexpr int16_t kFirstLineRow = 13;
 constexpr int16_t kLastLineRow = 19;
 constexpr int kLineWidth = 78;
-constexpr int16_t kKeyCtrlR = 18;
 constexpr int kPageLines = 5;
 constexpr int16_t kSlot = 0;
 

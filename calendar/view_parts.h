@@ -12,7 +12,6 @@
 
 namespace qel {
 
-inline constexpr int16_t kKeyF7 = kExtendedKeyBase + 65;
 inline constexpr int16_t kNoAction = 0;  // a click that works as no key
 
 struct HelpLine {

@@ -18,7 +18,6 @@
 namespace qel {
 namespace {
 
-constexpr int16_t kKeyCtrlR = 18;
 constexpr int kFirstSearchRow = 4;
 constexpr int16_t kRefusalNote = 40;
 constexpr int16_t kNoteLength = 10;

@@ -9,10 +9,6 @@
 
 namespace qel {
 
-inline constexpr int16_t kCtrlKeyOffset = 512;
-inline constexpr int16_t kKeyCtrlE = 'E' - 64 + kCtrlKeyOffset;  // 517
-inline constexpr int16_t kKeyCtrlM = 'M' - 64 + kCtrlKeyOffset;  // 525
-
 // A code below 255 with the Ctrl flag (bit 2) of the shift state gains 512.
 int16_t WithCtrl(int16_t code, int16_t shift_state);
 

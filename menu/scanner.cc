@@ -23,7 +23,6 @@
 namespace qel {
 namespace {
 
-constexpr int16_t kKeyCtrlR = 18;
 constexpr int16_t kStartPosition = 4;  // the file's third line: the first two are its header
 constexpr int16_t kPageLines = 5;
 constexpr int16_t kShownWidth = 76;

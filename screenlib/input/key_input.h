@@ -7,34 +7,10 @@
 #include <string>
 
 #include "platform/machine/pc.h"
+#include "screenlib/input/key_codes.h"
 #include "screenlib/screen/screen_values.h"
 
 namespace qel {
-
-// Codes with a fixed role everywhere; extended keys are 255 + scan code.
-inline constexpr int16_t kKeyBackspace = 8;
-inline constexpr int16_t kKeyTab = 9;
-inline constexpr int16_t kKeyEnter = 13;
-inline constexpr int16_t kKeyEsc = 27;
-inline constexpr int16_t kKeySpace = 32;
-inline constexpr int16_t kExtendedKeyBase = 255;
-inline constexpr int16_t kKeyShiftTab = 270;
-inline constexpr int16_t kKeyF1 = 314;
-inline constexpr int16_t kKeyF2 = 315;
-inline constexpr int16_t kKeyHome = 326;
-inline constexpr int16_t kKeyUp = 327;
-inline constexpr int16_t kKeyPageUp = 328;
-inline constexpr int16_t kKeyLeft = 330;
-inline constexpr int16_t kKeyRight = 332;
-inline constexpr int16_t kKeyEnd = 334;
-inline constexpr int16_t kKeyDown = 335;
-inline constexpr int16_t kKeyPageDown = 336;
-inline constexpr int16_t kKeyInsert = 337;
-inline constexpr int16_t kKeyDelete = 338;
-inline constexpr int16_t kKeyCtrlLeft = 370;
-inline constexpr int16_t kKeyCtrlRight = 371;
-inline constexpr int16_t kKeyCtrlEnd = 372;
-inline constexpr int16_t kKeyCtrlHome = 374;
 
 // upper after a poll that found nothing: "_".
 inline constexpr int16_t kNoKeyUpper = 95;

@@ -8,7 +8,6 @@ namespace qel {
 
 namespace {
 
-constexpr int16_t kKeyCtrlEnter = 10;
 constexpr int16_t kFirstCharacter = 32;
 constexpr int16_t kLastCharacter = 255;
 constexpr int16_t kTabStep = 5;
