@@ -1,20 +1,37 @@
-# Helpers of the end-to-end tests: a private tmux server at 80x25, polling
-# with a deadline instead of fixed sleeps, and clean-up on exit.
-# Source it; it sets TMP (a fresh directory) and TMUX_SOCKET.
+# Helpers of the end-to-end tests: a private tmux server at 80x25, a PATH
+# and a HOME of the script's own, polling with a deadline instead of fixed
+# sleeps, the first failure ending the script with its place, and clean-up
+# on exit. Source it; it sets TMP (a fresh directory), TMUX_SOCKET and
+# TEST_PATH.
 
 set -u
 : "${QEL_BIN_DIR:?QEL_BIN_DIR must name the built bin directory}"
 TMP=$(mktemp -d /tmp/qel_e2e.XXXXXX)
 TMUX_SOCKET="qel_$$_$(basename "$0" .sh)"
-# The user's own settings file and alert marks play no part in a test.
-export XDG_CONFIG_HOME="$TMP/config" XDG_STATE_HOME="$TMP/state"
-FAILURES=0
 
 cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
   rm -rf "$TMP"
 }
 trap cleanup EXIT
+
+# The machine's commands without the suite's own programs, so that a user
+# who installed the package runs the same tests: the programs under test are
+# the built ones, run by their path or with "$QEL_BIN_DIR" put first.
+# python3 is Debian's, with its modules, not one a version manager put first.
+TEST_PATH=$TMP/path
+mkdir -p "$TEST_PATH" "$TMP/home"
+for dir in /usr/local/bin /usr/bin /bin /usr/local/sbin /usr/sbin /sbin; do
+  # The first directory holding a name wins, as on a PATH.
+  [ -d "$dir" ] && find -L "$dir" -maxdepth 1 -type f -perm /111 ! -iname 'qel*' -print0 2>/dev/null |
+    xargs -0 -r ln -s -t "$TEST_PATH" 2>/dev/null
+done
+export PATH=$TEST_PATH HOME=$TMP/home
+# Nothing of the user's settings, desktop or terminal reaches the programs.
+unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME XDG_CACHE_HOME COMSPEC NO_COLOR COLORTERM TMUX
+for setting in $(compgen -A export QEL_); do
+  case $setting in QEL_BIN_DIR | QEL_FIXTURES) ;; *) unset "$setting" ;; esac
+done
 
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
 
@@ -98,9 +115,33 @@ bg_at() { cell "$1" "$2" "$3" | cut -f3; }
 fg_is() { [ "$(fg_at "$1" "$2" "$3")" = "$4" ]; }
 
 pass() { echo "ok   - $*"; }
+
+# The lines of the test script the failure stands on, outermost first, each
+# with the function of the script it is in ("test_x.sh:120 press:48").
+failure_place() {
+  local i place=$(basename "$0")
+  for ((i = ${#BASH_SOURCE[@]} - 1; i > 0; i--)); do
+    [ "${BASH_SOURCE[i]}" = "$0" ] || continue
+    if ((i == ${#BASH_SOURCE[@]} - 1)); then
+      place+=":${BASH_LINENO[i - 1]}"
+    else
+      place+=" ${FUNCNAME[i]}:${BASH_LINENO[i - 1]}"
+    fi
+  done
+  echo "$place"
+}
+
+# The first failure ends the script: what failed, where, and the screen of
+# every session, instead of the time-outs of all the waits after it.
 fail() {
+  local session
   echo "FAIL - $*"
-  FAILURES=$((FAILURES + 1))
+  echo "  at $(failure_place)"
+  for session in $(tm list-sessions -F '#{session_name}' 2>/dev/null); do
+    echo "  --- screen of session $session"
+    screen_of "$session" | sed 's/^/  |/'
+  done
+  exit 1
 }
 check() {
   local what=$1
@@ -108,10 +149,4 @@ check() {
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-finish() {
-  if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
-}
+finish() { echo "all checks passed"; }

@@ -10,7 +10,7 @@ entries=()
 for key in {A..Z} {0..9}; do entries+=("$key:touch '$d/ran$key',,"); done
 put_menu "$d" "${entries[@]}"
 start_session flood env QEL_DRIVES="C=$d" QEL_SOUND=off sh -c \
-  "cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; exec sleep 60"
+  "cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; $HOLD_PANE"
 wait_shows flood "MAIN MENU" || { fail "qelmenu did not start"; finish; }
 
 ran_nothing() { ! compgen -G "$d/ran*" >/dev/null; }

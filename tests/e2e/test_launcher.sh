@@ -111,10 +111,11 @@ wait_log "$d" "qelmenu started"
 check "a missing menu directory shows the error line" error_line_shown baddir
 check "a missing menu directory starts qelmenu in the current directory" log_has "$d" "qelmenu started in $d/menu\$"
 
-# No qelmenu anywhere: the alarm again, and the launcher ends.
+# No qelmenu anywhere (the script's PATH holds none, even where the package
+# is installed): the alarm again, and the launcher ends.
 d=$(make_case nomenu)
 rm "$d/menu/qelmenu"
-run_launcher "$d" PATH=/usr/bin:/bin
+run_launcher "$d"
 wait_log "$d" "qelbase ended"
 check "without qelmenu the launcher ends with an error" log_has "$d" "qelbase ended 1"
 check "without qelmenu and QELPASS.DAT the alarm sounds twice" [ "$(alarms_in "$d")" = 2 ]

@@ -52,8 +52,8 @@ check "and the user's file is kept" [ "$(cat "$drive/MINE/QELMENU.DAT")" = "chan
 # The manual pages: no warning from man or groff.
 for page in "$SOURCE"/man/*.1; do
   warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null; groff -ww -z -man "$page" 2>&1)
-  check "$(basename "$page") formats without warnings" [ -z "$warnings" ]
   [ -z "$warnings" ] || echo "$warnings"
+  check "$(basename "$page") formats without warnings" [ -z "$warnings" ]
   check "$(basename "$page") names the settings file" grep -q 'qel/settings' "$page"
 done
 
@@ -77,15 +77,15 @@ if cpack -G DEB -B "$TMP/pkg" --config "$BUILD/CPackConfig.cmake" >"$TMP/cpack.l
   check "the unpacked qelcldr finds its iCalendar part" \
     eval '(cd "$drive/FROMDEB" && "$TMP/root/usr/bin/qelcldr" --export-ics "$TMP/deb.ics") && grep -q "^BEGIN:VCALENDAR" "$TMP/deb.ics"'
 else
-  fail "cpack makes the package"
   cat "$TMP/cpack.log"
+  fail "cpack makes the package"
 fi
 
 # The menu in a 100x30 terminal: the 80x25 screen from row 3, column 11,
 # the margin black; a click on the key U of the screen's row 11, column 8
 # opens that entry's sub-menu.
 tm -f /dev/null new-session -d -s big -x 100 -y 30 env QEL_DRIVES="C=$drive" QEL_SOUND=off \
-  QEL_CLOCK=2026-12-20T10:00:00 PATH="$QEL_BIN_DIR:$PATH" sh -c "cd '$drive/MINE' && qelmenu; exec sleep 60"
+  QEL_CLOCK=2026-12-20T10:00:00 PATH="$QEL_BIN_DIR:$PATH" sh -c "cd '$drive/MINE' && qelmenu; $HOLD_PANE"
 # text_at ROW COL LENGTH: the characters there (cut -c counts bytes).
 text_at() {
   local line

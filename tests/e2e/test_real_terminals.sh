@@ -21,9 +21,10 @@ lines_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 # more_lines FILE N: FILE has more than N lines.
 more_lines() { [ "$(lines_of "$1")" -gt "$2" ]; }
 
-# run_table NAME LOG: the keys of the table that follows on standard input
-# ("xdotool-key<TAB>pattern of the logged line" a line), each sent and its
-# line checked.
+# run_table NAME LOG: each key of the table on standard input
+# ("xdotool-key<TAB>pattern of the logged line" a line) sent and its line
+# checked. The table comes by redirection, not through a pipe, so that the
+# checks run in this shell.
 run_table() {
   local name=$1 log=$2 key pattern before line
   while IFS=$'\t' read -r key pattern; do
@@ -122,11 +123,11 @@ check_click() {
 if command -v xterm >/dev/null; then
   log=$TMP/xterm.log
   if start_terminal xterm "$log" xterm -geometry 80x25 -e "$QEL_BIN_DIR/qelkeys" --log "$log"; then
-    { common_keys; cat <<'TABLE'
+    run_table xterm "$log" < <(common_keys; cat <<'TABLE'
 KP_Add	key code 43 ascii 43 scan 13 shift 00000010
 KP_Enter	key code 13 ascii 13 scan 28 
 TABLE
-    } | run_table xterm "$log"
+    )
     check_click xterm "$log"
   else
     fail "xterm did not start: $(cat "$TMP/xterm.out")"
@@ -144,7 +145,7 @@ else
   if start_terminal kitty "$log" env HOME="$TMP/kitty-home" XDG_CONFIG_HOME="$TMP/kitty-home" \
     LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o clear_all_shortcuts=yes -o initial_window_width=80c \
     -o initial_window_height=25c "$QEL_BIN_DIR/qelkeys" --log "$log"; then
-    { common_keys; cat <<'TABLE'
+    run_table kitty "$log" < <(common_keys; cat <<'TABLE'
 KP_Add	key code 43 ascii 43 scan 78 
 KP_Subtract	key code 45 ascii 45 scan 74 
 KP_Multiply	key code 42 ascii 42 scan 55 
@@ -152,7 +153,7 @@ KP_Divide	key code 47 ascii 47 scan 224
 KP_Enter	key code 13 ascii 13 scan 224 
 alt+Return	key code 283 
 TABLE
-    } | run_table kitty "$log"
+    )
     check_click kitty "$log"
   else
     echo "skip - kitty does not start under Xvfb here: $(tail -n 3 "$TMP/kitty.out")"

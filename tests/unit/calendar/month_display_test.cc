@@ -15,8 +15,10 @@
 #include "calendar/schedule.h"
 #include "platform/machine/scripted_console.h"
 #include "tests/support/rest_moments.h"
+#include "tests/support/case_names.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/today_dates.h"
 
 namespace qel {
 namespace {
@@ -36,11 +38,14 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The calendar started with a span argument on 20 December 2026 (a
-// Sunday); view start November 2026, so December is the upper middle box
-// and today sits at row 10, columns 31-32.
+constexpr LocalTime kSunday20December{2026, 12, 20, 10LL * 3600 * kSecond};
+
+// The calendar started with a span argument, by default on 20 December
+// 2026 (a Sunday); view start November 2026, so December is the upper
+// middle box and today sits at row 10, columns 31-32.
 struct CalendarRig {
-  explicit CalendarRig(const std::string& schedule = "", bool mouse = false) {
+  explicit CalendarRig(const std::string& schedule = "", bool mouse = false, LocalTime today = kSunday20December)
+      : m(Adapter::kEga, today) {
     if (!schedule.empty()) testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", schedule);
     if (mouse) m.pc.mouse.set_installed(true);
   }
@@ -160,6 +165,43 @@ TEST(MonthDisplay, PagingStaysWithinTheSpan) {
   }
 }
 
+// From every day of the today table with a span of 2: the first box, today
+// marked under the cursor, and paging held to the span's first January and
+// last July.
+class MonthOnEveryToday : public testing::TestWithParam<testing_support::TodayDate> {};
+
+TEST_P(MonthOnEveryToday, StartsBeforeTodayAndPagesWithinTheSpan) {
+  const testing_support::TodayDate& t = GetParam();
+  CalendarRig rig(CrLf({"<*>"}), false, LocalTime{t.year, t.month, t.day, 10LL * 3600 * kSecond});
+  ASSERT_EQ(rig.Start("2"), CalendarStep::kMonthLoop);
+  EXPECT_EQ(rig.run.month.ViewMonth, t.view_month);
+  EXPECT_EQ(rig.run.month.ViewYear, t.view_year);
+  EXPECT_EQ(rig.Text(5, 18, 4), std::to_string(t.view_year)) << "the first box's year";
+  const CellDate at = CursorDate(rig.run.month);
+  EXPECT_EQ(at.year, t.year);
+  EXPECT_EQ(at.month, t.month);
+  EXPECT_EQ(at.day, t.day);
+  EXPECT_EQ(rig.Attr(rig.run.month.CursorRow, rig.run.month.CursorColumn), kTodayPlainAttr) << "today marked";
+
+  for (int i = 0; i < 2; ++i) rig.Press("Ctrl-PgUp");
+  EXPECT_EQ(rig.run.month.ViewMonth, 1);
+  EXPECT_EQ(rig.run.month.ViewYear, t.first_year);
+  for (int i = 0; i < 3; ++i) rig.Press("Ctrl-PgDn");
+  EXPECT_EQ(rig.run.month.ViewMonth, 7);
+  EXPECT_EQ(rig.run.month.ViewYear, t.last_year);
+}
+
+INSTANTIATE_TEST_SUITE_P(Todays, MonthOnEveryToday, testing::ValuesIn(testing_support::kTodayDates),
+                         testing_support::CaseName());
+
+TEST(MonthDisplay, OnNewYearsDayThisYearAndNextStartsInJanuary) {
+  // December, the month before, lies before the span.
+  CalendarRig rig(CrLf({"<*>"}), false, LocalTime{2027, 1, 1, 10LL * 3600 * kSecond});
+  rig.Start("1");
+  EXPECT_EQ(rig.run.month.ViewMonth, 1);
+  EXPECT_EQ(rig.run.month.ViewYear, 2027);
+}
+
 TEST(MonthDisplay, TwoYearSpanFollowsTheMonth) {
   // In December a span of 2 is this year and next, so January 2026 is out.
   CalendarRig rig(CrLf({"<*>"}));
@@ -251,17 +293,36 @@ TEST(MonthDisplay, WaitingForAKeyRestsUntilTheClocksNextSecond) {
   }
 }
 
-TEST(CentreReminder, FillsOrCentresRow14) {
-  CalendarRig rig(CrLf({"<*>"}));
-  rig.Start();
-  const std::string longest = "21DEC26  " + std::string(69, 'x');
-  ASSERT_EQ(longest.size(), 78u);
-  StoreText(rig.run.schedule, 2026, 12, 21, 1, longest);
-  rig.PlaceCursor(10, 35);
-  ShowCursorReminder(rig.run);
-  EXPECT_EQ(rig.Text(14, 1, 80), " " + longest + " ");
-  EXPECT_EQ(rig.Attr(14, 1), kFooterAttr);
-  EXPECT_EQ(rig.Attr(14, 80), kFooterAttr);
+// Row 14 holds the reminder of the cursor's date between two blanks, from
+// column (80 - length) / 2 with halves taken to the even neighbour; the
+// longest a line can be fills the row.
+TEST(CentreReminder, CentresRow14HalvesToEvenAndTheLongestFillsIt) {
+  struct Case {
+    size_t length;
+    int blank_column;  // of the blank before the text
+  };
+  const Case cases[] = {
+      {78, 1},   // columns 1-80
+      {77, 2},   // 1.5 taken to 2
+      {19, 30},  // 30.5 taken to 30
+      {20, 30},
+      {17, 32},  // 31.5 taken to 32
+  };
+  for (const Case& c : cases) {
+    CalendarRig rig(CrLf({"<*>"}));
+    rig.Start();
+    const std::string text = "21DEC26  " + std::string(c.length - 9, 'x');
+    StoreText(rig.run.schedule, 2026, 12, 21, 1, text);
+    rig.PlaceCursor(10, 35);
+    ShowCursorReminder(rig.run);
+    const int after = c.blank_column + static_cast<int>(c.length) + 1;
+    EXPECT_EQ(rig.Text(14, 1, 80),
+              std::string(static_cast<size_t>(c.blank_column - 1), ' ') + " " + text + " " +
+                  std::string(static_cast<size_t>(80 - after), ' '))
+        << c.length << " characters";
+    EXPECT_EQ(rig.Attr(14, c.blank_column), kFooterAttr) << c.length << " characters";
+    EXPECT_EQ(rig.Attr(14, after), kFooterAttr) << c.length << " characters";
+  }
 }
 
 TEST(CentreReminder, RCreatesAReminderWithItsDatePrefix) {
