@@ -5,6 +5,8 @@
 
 #include "menu/scanner.h"
 
+#include "menu/dialling.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -266,6 +268,25 @@ TEST(Scanner, BackspaceDialsTheDigitsOfTheFirst25CharactersAndAKeyHangsUp) {
   EXPECT_EQ(DumpAttr(asking, kR - 4, 80), kMenuAttr);
   // The key that hangs up is taken: "x" searched for nothing.
   EXPECT_EQ(rig.Highlighted(), "A name that runs past col 25 555-9999");
+}
+
+// Only the first 25 characters are dialled: a digit in column 25 is, one in
+// column 26 is not.
+TEST(Scanner, DialsTheDigitsUpToColumn25) {
+  struct Case {
+    std::string line;
+    std::string command;
+  };
+  const Case cases[] = {
+      {"Somebody at home 555-1234", "ATDT 5551234"},    // 25 characters, the last a digit
+      {"Somebody at home: 555-1234", "ATDT 555123"},    // the 26th a digit
+      {"0123456789012345678901234567", "ATDT 0123456789012345678901234"},
+      {"(0044) 20-7946 0000", "ATDT 00442079460000"},
+      {"", "ATDT "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialCommand(c.line), c.command) << "\"" << c.line << "\"";
+  }
 }
 
 TEST(Scanner, AModemThatCannotBeOpenedLeavesWithoutSaving) {

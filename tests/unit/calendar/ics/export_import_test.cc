@@ -1,7 +1,7 @@
 // The schedule exported and imported again: the same file byte for byte,
 // from our own lines kept in the export and from the events' dates and
-// summaries alone; an export libical (and Python's icalendar, when there)
-// reads without an error; UIDs that stay from one export to the next.
+// summaries alone; an export that libical and Python's icalendar read
+// without an error; UIDs that stay from one export to the next.
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -114,11 +114,10 @@ TEST_P(RoundTrip, LibicalFindsNoError) {
   EXPECT_EQ(checked.find("X-LIC-ERROR"), std::string::npos) << checked;
 }
 
+// Debian's python3-icalendar, for Debian's python3 (a python3 first on PATH
+// may be another one, without it).
 TEST_P(RoundTrip, PythonIcalendarFindsNoError) {
   QelcldrRig rig;
-  if (rig.Program("python3", {"-c", "import icalendar"}).status != 0) {
-    GTEST_SKIP() << "Python's icalendar package is not installed";
-  }
   rig.Put("export.ics", ExportIcalendar(Fixture(GetParam().fixture), 2026));
   constexpr const char* kCheck =
       "import sys, icalendar\n"
@@ -126,7 +125,7 @@ TEST_P(RoundTrip, PythonIcalendarFindsNoError) {
       "for component in calendar.walk():\n"
       "    for error in getattr(component, 'errors', []):\n"
       "        print(component.name, error)\n";
-  const Outcome run = rig.Program("python3", {"-c", kCheck, "export.ics"});
+  const Outcome run = rig.Program("/usr/bin/python3", {"-c", kCheck, "export.ics"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
 }

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -91,6 +92,58 @@ TEST(Serial, ADeviceThatTakesNothingIsATimeoutNotAHang) {
   EXPECT_FALSE(port.is_open());
   close(filler);
   close(reader);
+}
+
+// Every rate QEL_COM2_SPEED takes, and only these, is the line's speed
+// once COM2 is open, read back from the port's own settings.
+TEST(Serial, EverySpeedTheSettingTakesIsTheLinesSpeed) {
+  struct Rate {
+    int bps;
+    speed_t code;
+  };
+  const Rate rates[] = {
+      {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+      {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+      {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+      {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+      {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+      {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+  };
+  std::set<int> listed;
+  for (const Rate& rate : rates) {
+    SCOPED_TRACE(std::to_string(rate.bps) + " bps");
+    listed.insert(rate.bps);
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    std::string problem;
+    Serial port;
+    port.set_settings(SerialSettingsFrom(peer.path().c_str(), std::to_string(rate.bps).c_str(), problem));
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(port.Open("COM2:"), kDosOk);
+    termios line{};
+    ASSERT_EQ(tcgetattr(peer.slave(), &line), 0);
+    EXPECT_EQ(cfgetospeed(&line), rate.code);
+    EXPECT_EQ(cfgetispeed(&line), rate.code);
+    port.Close();
+  }
+  for (int bps = 0; bps <= 4'000'000; ++bps) {
+    if (listed.contains(bps)) continue;
+    std::string problem;
+    SerialSettingsFrom("/dev/ttyUSB0", std::to_string(bps).c_str(), problem);
+    if (problem.empty()) ADD_FAILURE() << bps << " bps is taken but not listed here";
+  }
+}
+
+TEST(Serial, UnsetSpeedOpensAt2400) {
+  PtyPeer peer;
+  ASSERT_TRUE(peer.ok());
+  std::string problem;
+  Serial port;
+  port.set_settings(SerialSettingsFrom(peer.path().c_str(), nullptr, problem));
+  ASSERT_EQ(port.Open("COM2:"), kDosOk);
+  termios line{};
+  ASSERT_EQ(tcgetattr(peer.slave(), &line), 0);
+  EXPECT_EQ(cfgetospeed(&line), static_cast<speed_t>(B2400));
 }
 
 TEST(Serial, SpeedSettingTakesOnlyStandardRates) {

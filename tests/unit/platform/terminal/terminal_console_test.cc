@@ -208,16 +208,16 @@ TEST_F(TerminalConsoleTest, TypedBytesBecomeKeysAndMouseReports) {
   EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 72, 32}));
 }
 
-TEST_F(TerminalConsoleTest, LoneEscIsEscAfterTheWait) {
+// The promises made to users, in milliseconds as the README gives them:
+// a lone Esc acts within 30 ms; a sequence split by a slow link is still one
+// key when its end comes 450 ms after its start, and is dropped, never
+// typed, when it has not ended 500 ms after its last byte.
+TEST_F(TerminalConsoleTest, LoneEscIsEscWithin30Ms) {
   Type("\x1b");
   BiosKey key;
   EXPECT_FALSE(keyboard_.Take(key)) << "it may still be Alt or a sequence";
 
-  Later(int64_t{kEscTimeoutMs} * 1000 - 1000);
-  console_->Pump(keyboard_, mouse_);
-  EXPECT_FALSE(keyboard_.Take(key));
-
-  Later(1000);
+  Later(30'000);
   const auto started = SteadyMicros();
   console_->Rest(system_clock_, 10'000'000);
   EXPECT_LT(SteadyMicros() - started, 5'000'000) << "a rest ends when the wait is up";
@@ -226,11 +226,9 @@ TEST_F(TerminalConsoleTest, LoneEscIsEscAfterTheWait) {
   EXPECT_EQ(key, (BiosKey{0x1B, kScanEsc, 0}));
 }
 
-// A sequence split by a slow link: its tail 300 ms later still makes F1; a
-// start whose end never comes is dropped, never typed.
-TEST_F(TerminalConsoleTest, SplitSequenceWaitsLongForItsEnd) {
+TEST_F(TerminalConsoleTest, SplitSequenceIsOneKeyWhenItsEndComes450MsLater) {
   Type("\x1b[1");
-  Later(300'000);
+  Later(450'000);
   console_->Pump(keyboard_, mouse_);
   BiosKey key;
   EXPECT_FALSE(keyboard_.Take(key)) << "the tail may still come";
@@ -238,16 +236,17 @@ TEST_F(TerminalConsoleTest, SplitSequenceWaitsLongForItsEnd) {
   ASSERT_TRUE(keyboard_.Take(key));
   EXPECT_EQ(key, (BiosKey{0, kScanF1, 0}));
   EXPECT_FALSE(keyboard_.Take(key));
+}
 
+TEST_F(TerminalConsoleTest, SequenceNotEnded500MsAfterItsLastByteIsDropped) {
   Type("\x1b[<0;10");
-  Later(int64_t{kSequenceTimeoutMs} * 1000 - 1000);
-  console_->Pump(keyboard_, mouse_);
-  Later(1000);
+  Later(500'000);
   const auto started = SteadyMicros();
   console_->Rest(system_clock_, 10'000'000);
   EXPECT_LT(SteadyMicros() - started, 5'000'000) << "a rest ends when the wait is up";
   console_->Pump(keyboard_, mouse_);
   Type("x");
+  BiosKey key;
   ASSERT_TRUE(keyboard_.Take(key));
   EXPECT_EQ(key.ascii, 'x') << "the broken report's bytes were dropped";
   EXPECT_FALSE(keyboard_.Take(key));
