@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calendar end to end: the real qelcldr in tmux on a virtual clock set to
-# Sunday 20 December 2026, with real schedule files; then started from the
-# demo menu through qelmenu and qelbase.
+# Sunday 20 December 2026 (and to six other days for the span and the first
+# month box), with real schedule files; then started from the demo menu
+# through qelmenu and qelbase.
 . "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8  # ${line:i:1} takes characters, not bytes
 REPO="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -120,6 +121,42 @@ wait_row restart 25 "$FOOTER" || fail "3 did not show the month display"
 check "six months from November 2026 to April 2027 (got $(boxes restart))" \
   is boxes restart "November 2026 December 2026 January 2027 February 2027 March 2027 April 2027"
 check "the program did not end meanwhile" not ended "$d"
+
+# A span of 2 from other todays: the first box is the month before today's
+# (held to the span), the cursor on today in the Error background, and
+# Ctrl-Page Up stops at the span's first year: last year's until May, this
+# year's from June.
+TODAYS=(
+  "2027-01-01:December 2026:January 2026"
+  "2027-05-31:April 2027:April 2026"
+  "2027-06-01:May 2027:January 2027"
+  "2028-02-29:January 2028:January 2027"
+  "2026-12-31:November 2026:January 2026"
+  "1994-03-14:February 1994:February 1993"
+)
+# day_under_cursor NAME: the day number the cursor stands on.
+day_under_cursor() {
+  local at line
+  at=$(cursor_at "$1")
+  line=$(row_of "$1" "${at%,*}")
+  printf '%s' "${line:${at#*,}-2:2}" | tr -d ' '
+}
+for today in "${TODAYS[@]}"; do
+  IFS=: read -r date box back_box <<<"$today"
+  name="on${date//-/}"
+  d=$TMP/$name
+  mkdir -p "$d"
+  put_skd "$d/QELCLDR.SKD" "<*>"
+  run_cldr "$name" "$d" 2 QEL_CLOCK="${date}T10:00:00"
+  wait_row "$name" 25 "$FOOTER" || fail "qelcldr 2 on $date did not show the month display"
+  check "on $date the first box is $box" is first_box "$name" "$box"
+  day=$((10#${date##*-}))
+  check "... the cursor on today's number, $day" is day_under_cursor "$name" "$day"
+  at=$(cursor_at "$name")
+  check "... in the Error background" [ "$(bg_at "$name" "${at%,*}" "${at#*,}")" = "$RED" ]
+  check "... and Ctrl-Page Up shows $back_box first" step "$name" C-PPage first_box "$back_box"
+  tm kill-session -t "$name"
+done
 
 # Marks, row 14, and the edits of R, saved with S.
 d=$TMP/month
