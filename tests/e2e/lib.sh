@@ -15,22 +15,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The machine's commands without the suite's own programs, so that a user
-# who installed the package runs the same tests: the programs under test are
-# the built ones, run by their path or with "$QEL_BIN_DIR" put first.
-# python3 is Debian's, with its modules, not one a version manager put first.
+# The machine's commands without the suite's own programs (a user may have
+# installed them): the programs under test are the built ones, run by their
+# path or with "$QEL_BIN_DIR" put first.
 TEST_PATH=$TMP/path
-mkdir -p "$TEST_PATH" "$TMP/home"
-for dir in /usr/local/bin /usr/bin /bin /usr/local/sbin /usr/sbin /sbin; do
-  # The first directory holding a name wins, as on a PATH.
-  [ -d "$dir" ] && find -L "$dir" -maxdepth 1 -type f -perm /111 ! -iname 'qel*' -print0 2>/dev/null |
-    xargs -0 -r ln -s -t "$TEST_PATH" 2>/dev/null
-done
+"$(dirname "${BASH_SOURCE[0]}")/../tools/own_path.sh" "$TEST_PATH"
+mkdir -p "$TMP/home"
 export PATH=$TEST_PATH HOME=$TMP/home
-# Nothing of the user's settings, desktop or terminal reaches the programs.
+# Nothing of the user's settings, desktop or terminal reaches the programs;
+# the tests' own QEL_ variables stay.
 unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME XDG_CACHE_HOME COMSPEC NO_COLOR COLORTERM TMUX
 for setting in $(compgen -A export QEL_); do
-  case $setting in QEL_BIN_DIR | QEL_FIXTURES) ;; *) unset "$setting" ;; esac
+  case $setting in QEL_BIN_DIR | QEL_FIXTURES | QEL_SIGNAL_ROUNDS) ;; *) unset "$setting" ;; esac
 done
 
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
