@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "calendar/icalendar.h"
+#include "calendar/ics/icalendar.h"
 #include "tests/support/case_names.h"
 
 namespace qel {
