@@ -22,9 +22,11 @@ TEST_PATH=$TMP/path
 "$(dirname "${BASH_SOURCE[0]}")/../tools/own_path.sh" "$TEST_PATH"
 mkdir -p "$TMP/home"
 export PATH=$TEST_PATH HOME=$TMP/home
-# Nothing of the user's settings, desktop or terminal reaches the programs;
-# the tests' own QEL_ variables stay.
-unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME XDG_CACHE_HOME COMSPEC NO_COLOR COLORTERM TMUX
+# Nothing of the user's settings, desktop or terminal reaches the programs
+# (the settings file and alert marks are the script's own too); the tests'
+# own QEL_ variables stay.
+export XDG_CONFIG_HOME="$TMP/config" XDG_STATE_HOME="$TMP/state"
+unset XDG_DATA_HOME XDG_CACHE_HOME COMSPEC NO_COLOR COLORTERM TMUX
 for setting in $(compgen -A export QEL_); do
   case $setting in QEL_BIN_DIR | QEL_FIXTURES | QEL_SIGNAL_ROUNDS) ;; *) unset "$setting" ;; esac
 done

@@ -50,6 +50,13 @@ termios ModeOf(int master) {
   return t;
 }
 
+// The job's pid for the test, which waits for it.
+void TellPid(int pid_fd) {
+  const pid_t me = getpid();
+  if (write(pid_fd, &me, sizeof me) != sizeof me) _exit(90);
+  close(pid_fd);
+}
+
 [[noreturn]] void RunJob(End end, int pid_fd) {
   const rlimit no_core{0, 0};  // the crashes leave no core files behind
   setrlimit(RLIMIT_CORE, &no_core);
@@ -60,14 +67,13 @@ termios ModeOf(int master) {
   sigprocmask(SIG_BLOCK, &ttou, nullptr);
   tcsetpgrp(STDIN_FILENO, getpid());
   sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
-  const pid_t me = getpid();
-  if (write(pid_fd, &me, sizeof me) != sizeof me) _exit(90);
-  close(pid_fd);
-
   if (end == End::kHangUp) {
     signal(SIGHUP, SIG_IGN);  // as under nohup: only the console sees the hang-up
     std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);
     if (console == nullptr) _exit(91);
+    // Told only now: a terminal that hangs up while the console opens
+    // makes the open fail, which is no hang-up while resting.
+    TellPid(pid_fd);
     SystemClock clock;
     Keyboard keyboard;
     Mouse mouse;
@@ -76,6 +82,7 @@ termios ModeOf(int master) {
       console->Pump(keyboard, mouse);
     }
   }
+  TellPid(pid_fd);
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(STDIN_FILENO, STDOUT_FILENO);
   if (session == nullptr) _exit(91);
   switch (end) {
@@ -136,10 +143,15 @@ void StartJob(End end, Job& job) {
   if (job.leader == 0) {
     close(pid_pipe[0]);
     close(news_pipe[0]);
+    // Outlives a hang-up to tell how the job ended, one that comes as soon
+    // as the job has told its pid too.
+    signal(SIGHUP, SIG_IGN);
     const pid_t pid = fork();
-    if (pid == 0) RunJob(end, pid_pipe[1]);
+    if (pid == 0) {
+      signal(SIGHUP, SIG_DFL);
+      RunJob(end, pid_pipe[1]);
+    }
     close(pid_pipe[1]);
-    signal(SIGHUP, SIG_IGN);  // outlives a hang-up to tell how the job ended
     int status = 0;
     for (;;) {
       if (waitpid(pid, &status, WUNTRACED | WCONTINUED) < 0) {
