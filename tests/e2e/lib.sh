@@ -44,13 +44,17 @@ start_session() {
   tm -f /dev/null new-session -d -s "$name" -x 80 -y 25 "$@"
 }
 
-# Waits up to $1 seconds for the command in the rest of the arguments to succeed.
+# Waits up to $1 seconds (such as 10 or 0.5) for the command in the rest of
+# the arguments to succeed; false at the deadline. Timed by the clock in
+# microseconds: SECONDS counts whole seconds, so a deadline a second away by
+# it may be a moment away.
 wait_for() {
-  local seconds=$1
+  local whole=${1%%.*} fraction=000000
+  [[ $1 == *.* ]] && fraction=${1#*.}000000
   shift
-  local deadline=$((SECONDS + seconds))
+  local deadline=$((${EPOCHREALTIME//[!0-9]/} + 10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
   until "$@"; do
-    [ $SECONDS -ge $deadline ] && return 1
+    ((${EPOCHREALTIME//[!0-9]/} >= deadline)) && return 1
     sleep 0.05
   done
 }
