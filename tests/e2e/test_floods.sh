@@ -44,6 +44,7 @@ close_help() {
     tm send-keys -t flood .
     wait_for 1 help_closed
   done
+  return 0  # the loop itself ends with its last wait, which may have run out just before
 }
 
 python3 -c 'import sys; sys.stdout.write(("The quick brown fox jumps over 13 lazy dogs.\n" * 2400)[:102400])' >"$TMP/text"

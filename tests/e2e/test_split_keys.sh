@@ -45,6 +45,7 @@ close_help() {
     tm send-keys -t split Space
     wait_for 1 help_closed
   done
+  return 0  # the loop itself ends with its last wait, which may have run out just before
 }
 # settled: every key typed so far has been acted on, and an entry one of
 # them chose has run: the menu takes keys in order, so F1 sent whole opens
