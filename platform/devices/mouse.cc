@@ -40,6 +40,11 @@ MouseStatus Mouse::Status() {
   return {buttons_, x_, y_};
 }
 
+MouseStatus Mouse::Current() const {
+  if (!installed_) return {};
+  return {buttons_, x_, y_};
+}
+
 void Mouse::SetPosition(int x, int y) {
   x_ = std::clamp(x, 0, kMaxX) / kCellPixels * kCellPixels;
   y_ = std::clamp(y, 0, kMaxY) / kCellPixels * kCellPixels;

@@ -48,6 +48,9 @@ class Mouse {
   void Hide();  // function 2
   // Function 3: applies at most one waiting event, then tells the state.
   MouseStatus Status();
+  // Function 3 as the events applied so far left it, applying none: what a
+  // report already waiting says belongs to the next Status.
+  MouseStatus Current() const;
   // Function 4: clamped to the screen, on a cell's corner as in text mode.
   void SetPosition(int x, int y);
 

@@ -60,7 +60,11 @@ MouseClick MouseButtons(Pc& pc, ScreenState& state) {
     click.left = (click.mask & kMouseLeft) != 0;
     click.right = (click.mask & kMouseRight) != 0;
     click.middle = (click.mask & kMouseMiddle) != 0;
-    state.ClickArmed = false;
+    // All buttons up as this click's reports left them. A report read now
+    // would be taken by this check alone: a press that came as the poll
+    // ends, seen down here and up at the next poll, would be no click.
+    state.ClickArmed = pc.mouse.Current().buttons == 0;
+    return click;
   }
   if (pc.MouseStatusNow().buttons == 0) state.ClickArmed = true;
   return click;
@@ -68,7 +72,7 @@ MouseClick MouseButtons(Pc& pc, ScreenState& state) {
 
 void MousePosition(Pc& pc, const ScreenState& state, int16_t& x, int16_t& y) {
   if (state.MousePresent == 0) return;
-  const MouseStatus status = pc.MouseStatusNow();
+  const MouseStatus status = pc.mouse.Current();
   x = static_cast<int16_t>(status.x);
   y = static_cast<int16_t>(status.y);
 }

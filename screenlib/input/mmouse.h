@@ -29,7 +29,9 @@ struct MouseClick {
 // through 200 polls with none added are reported as if released.
 MouseClick MouseButtons(Pc& pc, ScreenState& state);
 
-// The pointer position; x and y are left alone without a mouse.
+// The pointer position where the reports taken so far left it: read after
+// a click, the click's place, taking no later report from the next poll.
+// x and y are left alone without a mouse.
 void MousePosition(Pc& pc, const ScreenState& state, int16_t& x, int16_t& y);
 void MouseSetPosition(Pc& pc, const ScreenState& state, int16_t x, int16_t y);
 

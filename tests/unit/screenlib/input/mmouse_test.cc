@@ -130,6 +130,41 @@ TEST(MouseButtons, ReportsEachWholeClickOnce) {
   }
 }
 
+// A click whose press comes in while a poll ends (its release a moment
+// later, as a loaded machine reads them) is the next poll's click, and the
+// place read after a click is the click's, whatever came after it.
+TEST(MouseButtons, APressComingAsAPollEndsIsTheNextPollsClick) {
+  Rig rig(true);
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kNone);  // arms
+  const int next = rig.console.pumps + 1;
+  // The poll's first status call reads nothing; the press comes with the
+  // terminal's next read, the release with the one after.
+  rig.console.scheduled = {{next + 1, {7, 35, kMouseLeft}}, {next + 2, {7, 35, 0}}};
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kNone);
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kLeft);
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kNone);
+}
+
+TEST(MousePosition, AfterAClickIsTheClicksPlaceAndLeavesTheNextClick) {
+  Rig rig(true);
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kNone);  // arms
+  rig.pc.mouse.Push({8, 4, kMouseLeft});
+  rig.pc.mouse.Push({8, 4, 0});
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kLeft);
+  // The next click comes with the terminal's next read.
+  const int next = rig.console.pumps + 1;
+  rig.console.scheduled = {{next, {7, 35, kMouseLeft}}, {next + 1, {7, 35, 0}}};
+  int16_t x = 0;
+  int16_t y = 0;
+  MousePosition(rig.pc, rig.state, x, y);
+  EXPECT_EQ(y / 8 + 1, 8);
+  EXPECT_EQ(x / 8 + 1, 4);
+  EXPECT_EQ(MouseButtons(rig.pc, rig.state), kLeft) << "the next click";
+  MousePosition(rig.pc, rig.state, x, y);
+  EXPECT_EQ(y / 8 + 1, 7);
+  EXPECT_EQ(x / 8 + 1, 35);
+}
+
 // While the left button is held, a status call with no report waiting takes
 // in the terminal's next ones; the right button joins at a given call.
 TEST(MouseButtons, HeldButtonsWaitOneRoundOf200Polls) {
@@ -138,7 +173,8 @@ TEST(MouseButtons, HeldButtonsWaitOneRoundOf200Polls) {
     MouseClick expected;
   };
   // Call 1 sees the left button, calls 2-201 are the round of 200 polls;
-  // call 202 is the check for all buttons up.
+  // the check for all buttons up that ends the poll reads no new report, so
+  // a button joining at call 202 is the next poll's news.
   const Case cases[] = {{201, kChord}, {202, kLeft}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.right_joins_at);
