@@ -25,13 +25,22 @@ more_lines() { [ "$(lines_of "$1")" -gt "$2" ]; }
 # ("xdotool-key<TAB>pattern of the logged line" a line) sent and its line
 # checked. The table comes by redirection, not through a pipe, so that the
 # checks run in this shell.
+# é is on no key of the keyboard's map: xdotool binds it to a spare key for
+# the moment it sends it and unbinds it after, and a terminal on a loaded
+# machine may look the key up only after that and find nothing; é is then
+# sent again.
 run_table() {
-  local name=$1 log=$2 key pattern before line
+  local name=$1 log=$2 key pattern before line tries
   while IFS=$'\t' read -r key pattern; do
     [ -z "$key" ] && continue
     before=$(lines_of "$log")
-    xdotool key --clearmodifiers "$key"
-    if wait_for 5 more_lines "$log" "$before"; then
+    tries=1
+    [ "$key" = eacute ] && tries=3
+    until xdotool key --clearmodifiers "$key" && wait_for 5 more_lines "$log" "$before"; do
+      tries=$((tries - 1))
+      ((tries > 0)) || break
+    done
+    if more_lines "$log" "$before"; then
       line=$(sed -n "$((before + 1))p" "$log")
       if [[ $line =~ ^$pattern ]]; then pass "$name: $key"; else fail "$name: $key gave '$line'"; fi
     else
