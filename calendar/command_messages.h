@@ -20,7 +20,9 @@ inline constexpr ProgramHelp kCalendarHelp = {
     "       qelcldr --import-ics FILE       an iCalendar file's events merged into QELCLDR.SKD\n"
     "       qelcldr --sync DIR              QELCLDR.SKD and the vdir DIR kept in step both ways\n"
     "       qelcldr --help | --version\n"
-    "QELCLDR.SKD is the one in the current directory."};
+    "QELCLDR.SKD is the one in the current directory. With QEL_SYNC_DIR (a vdir) set, the\n"
+    "calendar syncs with it before it loads and after each save, QEL_SYNC_COMMAND (such as\n"
+    "vdirsyncer sync) run before and after."};
 
 // "qelcldr: MESSAGE" on standard error; kCommandFailed.
 int CommandFailure(const std::string& message);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calendar/calendar_run.h"
+#include "calendar/calendar_sync.h"
 #include "calendar/entry_editor.h"
 #include "calendar/entry_sort.h"
 #include "calendar/notes.h"
@@ -314,7 +315,7 @@ bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
     GoToDate(run, day.shown);
   } else if (upper == 'S' && schedule.DirtyCount != 0) {
     PutDayListBack(run);
-    SaveSchedule(run.pc, run.screen, run.timing, schedule);
+    if (SaveSchedule(run.pc, run.screen, run.timing, schedule) == kDosOk) SyncAfterSave(run);
     BuildDayList(run);
   }
   return true;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/captured_program.h"
+
 namespace qel {
 
 // The status RunIcsHelper gives when the program could not be started.
-inline constexpr int kIcsHelperNotStarted = 127;
+inline constexpr int kIcsHelperNotStarted = kProgramNotStarted;
 
 // Where qelcldr-ics is for the running qelcldr.
 std::string IcsHelperPath();

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "calendar/calendar_sync.h"
 #include "calendar/day_view.h"
 #include "calendar/month_help.h"
 #include "calendar/notes.h"
@@ -239,7 +240,10 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       break;
     }
     case 'S':
-      if (schedule.DirtyCount != 0) SaveSchedule(run.pc, run.screen, run.timing, schedule);
+      if (schedule.DirtyCount != 0 && SaveSchedule(run.pc, run.screen, run.timing, schedule) == kDosOk &&
+          SyncAfterSave(run)) {
+        Redraw(run);
+      }
       break;
     case '\\':
       Redraw(run);
@@ -308,10 +312,12 @@ CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line) {
   BuildStore(run, span_answer);
   Schedule& schedule = run.schedule;
   ViewFromMonthBefore(schedule, run.month, schedule.CurrentMonth, schedule.CurrentYear);
+  std::string sync_failure = SyncBeforeLoad(run);
   LoadSchedule(run.pc, run.screen, schedule);
   schedule.DirtyCount = 0;
   run.month.PlaceOnToday = true;
   Redraw(run);
+  ShowSyncFailure(run, std::move(sync_failure));
   ShowCursorReminder(run);
   ShowCursor(run);
   PointAt(run, kHomeHookRow, kHomeHookColumn);
@@ -346,7 +352,12 @@ CalendarStep MonthLoopPass(CalendarRun& run) {
 
 CalendarStep EndOfProgram(CalendarRun& run) {
   Pc& pc = run.pc;
-  if (run.schedule.DirtyCount != 0) SaveSchedule(pc, run.screen, run.timing, run.schedule);
+  // The server gets what was saved before the program ends; the month
+  // display shows what the sync brought should the user stay.
+  if (run.schedule.DirtyCount != 0 && SaveSchedule(pc, run.screen, run.timing, run.schedule) == kDosOk &&
+      SyncAfterSave(run)) {
+    Redraw(run);
+  }
   std::string prompt = "Are you finished with QelCalendar";
   SelectionPrompt(pc, run.screen, 80, kFooterRow, prompt, kColorPrompts);
   std::string answer;

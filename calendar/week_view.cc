@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/calendar_run.h"
+#include "calendar/calendar_sync.h"
 #include "calendar/entry_editor.h"
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
@@ -374,7 +375,9 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
       ShowNotes(run, schedule.SelectedDate);
       break;
     case 'S':
-      if (schedule.DirtyCount != 0) SaveSchedule(run.pc, run.screen, run.timing, schedule);
+      if (schedule.DirtyCount != 0 && SaveSchedule(run.pc, run.screen, run.timing, schedule) == kDosOk) {
+        SyncAfterSave(run);
+      }
       break;
     default:
       break;
