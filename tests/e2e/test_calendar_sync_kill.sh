@@ -85,8 +85,10 @@ done
 [ ${#CALLS[@]} -gt 100 ] || { echo "too few system calls traced: ${#CALLS[@]}"; exit 1; }
 echo "seed $SEED, $ROUNDS rounds over ${#CALLS[@]} system calls"
 
+# A round whose call did not come (a sanitizer build's calls vary a little)
+# is run again at another moment, up to twice the rounds in all.
 killed=0 differ=0 temporaries=0
-for ((round = 1; round <= ROUNDS; round++)); do
+for ((round = 1; killed < ROUNDS && round <= 2 * ROUNDS; round++)); do
   R=$TMP/round
   rm -rf "$R"
   cp -a "$W" "$R"
@@ -102,7 +104,7 @@ for ((round = 1; round <= ROUNDS; round++)); do
   fi
   ls -A "$R/ours" "$R/cal" | grep -q '\.tmp$' && temporaries=$((temporaries + 1))
 done
-check "every round killed the sync ($killed of $ROUNDS)" [ "$killed" -eq "$ROUNDS" ]
+check "the sync killed $ROUNDS times ($killed in $((round - 1)) rounds)" [ "$killed" -eq "$ROUNDS" ]
 check "each killed sync and the next end as one never killed ($differ differ)" [ "$differ" -eq 0 ]
 check "no temporary file left after the next sync ($temporaries rounds)" [ "$temporaries" -eq 0 ]
 finish
