@@ -98,7 +98,9 @@ struct HereNow {
 
 class Planner {
  public:
-  explicit Planner(const SyncInputs& inputs) : in_(inputs), pool_(inputs.here, inputs.held_once) {}
+  explicit Planner(const SyncInputs& inputs) : in_(inputs), pool_(inputs.here, inputs.held_once) {
+    for (const SyncRecord& record : in_.known) known_names_.insert(record.name);
+  }
 
   SyncPlan Plan() {
     now_.resize(in_.known.size());
@@ -121,12 +123,7 @@ class Planner {
   }
 
  private:
-  bool Known(const std::string& name) const {
-    for (const SyncRecord& record : in_.known) {
-      if (record.name == name) return true;
-    }
-    return false;
-  }
+  bool Known(const std::string& name) const { return known_names_.contains(name); }
 
   const VdirNow* There(const SyncRecord& record) const {
     const auto it = in_.there.find(record.name);
@@ -380,6 +377,7 @@ class Planner {
   const SyncInputs& in_;
   LinePool pool_;
   std::vector<HereNow> now_;
+  std::set<std::string> known_names_;
   std::set<std::string> adopted_;
   SyncPlan plan_;
 };

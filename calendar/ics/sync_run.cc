@@ -1,5 +1,7 @@
 #include "calendar/ics/sync_run.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -33,10 +35,9 @@ std::string NewUid() {
   return text;
 }
 
-// The state of the last sync with this vdir; none when there was no sync
-// yet or the last one was with another folder.
-int ReadState(const Dos& dos, const std::string& vdir, SyncState& state) {
-  std::string text;
+// The state of the last sync with this vdir, and its text; none when
+// there was no sync yet or the last one was with another folder.
+int ReadState(const Dos& dos, const std::string& vdir, SyncState& state, std::string& text) {
   const int err = dos.ReadWhole(kSyncStateFileName, text);
   if (err == kDosFileNotFound) {
     state = {vdir, {}};
@@ -148,14 +149,17 @@ std::string CanonicalFolder(const std::string& dir) {
 
 int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg) {
   const std::string vdir = CanonicalFolder(vdir_arg);
-  std::vector<VdirEntry> probe;
-  if (vdir.empty() || ListVdir(vdir, probe) != kDosOk) return CommandFailure(vdir_arg + " is no folder to sync with");
+  struct stat folder;
+  if (vdir.empty() || stat(vdir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    return CommandFailure(vdir_arg + " is no folder to sync with");
+  }
   // What a sync stopped while it wrote left beside both.
   RemoveStaleTemporariesIn(vdir);
   dos.RemoveStaleTemporaries("");
 
   SyncState state;
-  if (const int err = ReadState(dos, vdir, state); err != kDosOk) {
+  std::string state_text;
+  if (const int err = ReadState(dos, vdir, state, state_text); err != kDosOk) {
     return CommandFailure(err == kDosBadFileNameForm
                     ? "QELCLDR.SYN is not the state of a sync; move it away to sync anew"
                     : "cannot read QELCLDR.SYN (" + DosErrorText(err) + ")");
@@ -196,8 +200,11 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
       return CommandFailure("QELCLDR.SKD not saved, the old file is as it was (" + DosErrorText(err) + ")");
     }
   }
-  if (const int err = dos.WriteWhole(kSyncStateFileName, SyncStateText({vdir, plan.records})); err != kDosOk) {
-    return CommandFailure("cannot write QELCLDR.SYN (" + DosErrorText(err) + "); run the sync again");
+  // A sync that found nothing changed leaves the state as it was.
+  if (std::string text = SyncStateText({vdir, plan.records}); text != state_text) {
+    if (const int err = dos.WriteWhole(kSyncStateFileName, text); err != kDosOk) {
+      return CommandFailure("cannot write QELCLDR.SYN (" + DosErrorText(err) + "); run the sync again");
+    }
   }
   Report(vdir_arg, plan.counts, read.unreadable);
   return 0;
