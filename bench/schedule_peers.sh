@@ -33,18 +33,7 @@ fi
 "$driver" make "$work" "$count"
 cp "$work/QELCLDR.SKD" "$work/pristine.skd"
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-# run NAME COMMAND...: one timed run, its microseconds added to NAME's
-# list. The clock is read without a subshell, which would cost a fork.
-run() {
-  local name=$1 start end
-  shift
-  start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 </dev/null
-  end=$EPOCHREALTIME
-  echo $((${end/./} - ${start/./})) >>"$work/$name.us"
-}
+. "$repo/bench/timing.sh"
 
 # Each save rewrites the file (sorted by date), so every run starts from
 # the file as made.

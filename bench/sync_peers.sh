@@ -60,17 +60,7 @@ EOF
   vdirsyncer -c "$1/config" discover </dev/null >/dev/null 2>&1
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-# timed NAME COMMAND...: one run, its microseconds added to NAME's list.
-timed() {
-  local name=$1 start end
-  shift
-  start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 </dev/null
-  end=$EPOCHREALTIME
-  echo $((${end/./} - ${start/./})) >>"$work/$name.us"
-}
+. "$repo/bench/timing.sh"
 
 ours_sync() { (cd "$1" && "$bin/qelcldr" --sync "$2"); }
 
@@ -81,24 +71,24 @@ ours_sync "$work/made/cal" "$work/made/vdir" 2>/dev/null
 items=$(ls "$work/made/vdir" | wc -l)
 [ "$items" -eq "$count" ] || { echo "the first sync made $items items, not $count"; exit 1; }
 
-for ((run = 1; run <= runs; run++)); do
+for ((turn = 1; turn <= runs; turn++)); do
   r=$work/run
   rm -rf "$r"
   # Here to there: the schedule into an empty vdir.
   mkdir -p "$r/here/cal" "$r/here/vdir"
   cp "$work/made/cal/QELCLDR.SKD" "$r/here/cal/"
-  timed first_here ours_sync "$r/here/cal" "$r/here/vdir"
+  run first_here ours_sync "$r/here/cal" "$r/here/vdir"
   # There to here: the items into an empty schedule.
   mkdir -p "$r/there/cal"
   cp -a "$work/made/vdir" "$r/there/vdir"
-  timed first_there ours_sync "$r/there/cal" "$r/there/vdir"
+  run first_there ours_sync "$r/there/cal" "$r/there/vdir"
   # vdirsyncer's first sync of the same vdir into an empty one.
   cp -a "$work/made/vdir" "$r/vds_a"
   vds_config "$r/vds" "$r/vds_a" "$r/vds_b"
-  timed first_vds vdirsyncer -c "$r/vds/config" sync
+  run first_vds vdirsyncer -c "$r/vds/config" sync
   # Nothing changed since: both again.
-  timed same_ours ours_sync "$r/here/cal" "$r/here/vdir"
-  timed same_vds vdirsyncer -c "$r/vds/config" sync
+  run same_ours ours_sync "$r/here/cal" "$r/here/vdir"
+  run same_vds vdirsyncer -c "$r/vds/config" sync
 done
 
 ms() { awk '{printf "%.1f", $1 / 1000}'; }
