@@ -61,14 +61,14 @@ constexpr std::array<ClickPlace, 9> kClickPlaces = {{
 }};
 
 constexpr std::array<HelpLine, 6> kHelpLines = {{
-    {16, "<N>otes to edit the notes portion of the file"},
-    {17, "  <Page Up>  to step back a day"},
-    {18, "<Page Down>  to step forward a day"},
-    {19, "     <Home>  to return to the current date "},
-    {20, "      <Tab>  to add or edit highlighted entry"},
-    {21, "      <Esc>  to return to previous display"},
+    {1, "<N>otes to edit the notes portion of the file"},
+    {2, "  <Page Up>  to step back a day"},
+    {3, "<Page Down>  to step forward a day"},
+    {4, "     <Home>  to return to the current date "},
+    {5, "      <Tab>  to add or edit highlighted entry"},
+    {6, "      <Esc>  to return to previous display"},
 }};
-constexpr HelpWindow kDayHelp = {"[ DATE DISPLAY HELP ]", 15, 4, 23, 55, 24, 57, kHelpLines, 22, 14};
+constexpr DisplayHelp kDayHelp = {{"[ DATE DISPLAY HELP ]", {15, 4, 23, 55}, 7, kHelpLines}, 22, 14};
 
 void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);

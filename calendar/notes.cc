@@ -12,6 +12,7 @@
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/windows/frames.h"
+#include "screenlib/windows/help_window.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/runtime/text_case.h"
 #include "screenlib/windows/window_stack.h"
@@ -30,19 +31,13 @@ constexpr int kLineWidth = 78;
 constexpr int kPageLines = 5;
 constexpr int16_t kSlot = 0;
 
-constexpr int16_t kHelpTop = 3;
-constexpr int16_t kHelpLeft = 4;
-constexpr int16_t kHelpBottom = 8;
-constexpr int16_t kHelpRight = 76;
-constexpr int16_t kHelpSavedBottom = 9;
-constexpr int16_t kHelpSavedRight = 78;
-constexpr int16_t kHelpTextColumn = 7;
-constexpr std::array<std::string_view, 4> kHelpLines = {
-    "Press any <KEY> to find a line       <Tab> to edit highlighted line",
-    "<Page> keys step by five          <Insert> to create a blank line",
-    "<Home> for top of file            <Delete> to remove a line",
-    "<End>  for bottom of file         <Ctrl-R> to retrieve deleted line",
-};
+constexpr std::array<HelpLine, 4> kHelpLines = {{
+    {1, "Press any <KEY> to find a line       <Tab> to edit highlighted line"},
+    {2, "<Page> keys step by five          <Insert> to create a blank line"},
+    {3, "<Home> for top of file            <Delete> to remove a line"},
+    {4, "<End>  for bottom of file         <Ctrl-R> to retrieve deleted line"},
+}};
+constexpr HelpWindow kHelp = {"[ NOTES HELP WINDOW ]", {3, 4, 8, 76}, 7, kHelpLines};
 
 struct NotesWindow {
   int current = 1;  // 1 to count + 1, never past 512
@@ -79,21 +74,11 @@ void DrawLines(CalendarRun& run, const NotesWindow& window) {
 
 void DrawHelp(CalendarRun& run, NotesWindow& window) {
   if (!window.help_shown) {
-    OpenWindowLevel(run.pc, run.screen, run.windows, kSlot, kHelpTop, kHelpLeft, kHelpSavedBottom, kHelpSavedRight);
+    const Rect area = ShadowedArea(kHelp.frame);
+    OpenWindowLevel(run.pc, run.screen, run.windows, kSlot, area.top, area.left, area.bottom, area.right);
     window.help_shown = true;
   }
-  std::string box(BoxDouble);
-  int16_t top = kHelpTop;
-  int16_t left = kHelpLeft;
-  int16_t bottom = kHelpBottom;
-  int16_t right = kHelpRight;
-  double border = kColorFrames;
-  double interior = kColorWindowText;
-  ExplodeFrame(run.pc, run.screen, run.timing, "[ NOTES HELP WINDOW ]", box, top, left, bottom, right, 1, border,
-               interior);
-  for (size_t i = 0; i < kHelpLines.size(); ++i) {
-    WriteAt(run, kHelpTop + 1 + static_cast<int>(i), kHelpTextColumn, kColorWindowText, kHelpLines[i]);
-  }
+  DrawHelpWindow(run.pc, run.screen, run.timing, kHelp);
 }
 
 std::string& Line(Schedule& schedule, int line) { return schedule.UndatedList[static_cast<size_t>(line)]; }
@@ -234,7 +219,7 @@ void ShowNotes(CalendarRun& run, const ScheduleDate& date) {
     WaitKeyInSet(run.pc, run.screen, key);
     if (!ActOnKey(run, window, key)) break;
   }
-  if (window.help_shown) CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, kHelpTop, kHelpLeft);
+  if (window.help_shown) CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, kHelp.frame.top, kHelp.frame.left);
   CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, kTop, 1);
 }
 

@@ -4,7 +4,6 @@
 
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
-#include "screenlib/windows/frames.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/input/text_cursor.h"
 #include "screenlib/windows/window_stack.h"
@@ -13,7 +12,6 @@ namespace qel {
 
 namespace {
 
-constexpr int16_t kHelpTextColumn = 7;
 constexpr int16_t kHelpSlot = 0;
 constexpr int16_t kPixelsPerCell = 8;
 constexpr std::string_view kHelpPrompt = " Press any <KEY> to continue:   ";
@@ -24,25 +22,18 @@ void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::str
 
 }  // namespace
 
-void ShowHelpWindow(CalendarRun& run, const HelpWindow& help) {
+void ShowHelpWindow(CalendarRun& run, const DisplayHelp& help) {
   Pc& pc = run.pc;
-  OpenWindowLevel(pc, run.screen, run.windows, kHelpSlot, help.top, help.left, help.saved_bottom, help.saved_right);
-  std::string box(BoxDouble);
-  int16_t top = help.top;
-  int16_t left = help.left;
-  int16_t bottom = help.bottom;
-  int16_t right = help.right;
-  double border = kColorFrames;
-  double interior = kColorWindowText;
-  ExplodeFrame(pc, run.screen, run.timing, help.title, box, top, left, bottom, right, 1, border, interior);
-  for (const HelpLine& line : help.lines) WriteAt(run, line.row, kHelpTextColumn, kColorWindowText, line.text);
+  const Rect area = ShadowedArea(help.window.frame);
+  OpenWindowLevel(pc, run.screen, run.windows, kHelpSlot, area.top, area.left, area.bottom, area.right);
+  DrawHelpWindow(pc, run.screen, run.timing, help.window);
   WriteAt(run, help.prompt_row, help.prompt_column, kColorPrompts, kHelpPrompt);
   ShowTypingCursorAt(pc, help.prompt_row, help.prompt_column + static_cast<int>(kHelpPrompt.size()) - 2);
   KeyEvent key;
   do {
     PollKey(pc, run.screen, key);
   } while (key.code == 0);
-  CloseWindowLevel(pc, run.screen, run.windows, kHelpSlot, help.top, help.left);
+  CloseWindowLevel(pc, run.screen, run.windows, kHelpSlot, area.top, area.left);
 }
 
 TextCell ClickedCell(CalendarRun& run) {

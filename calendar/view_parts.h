@@ -4,38 +4,27 @@
 // text cell a click landed on, and the mouse pointer put on a hook.
 
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "calendar/calendar_run.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/windows/help_window.h"
 
 namespace qel {
 
 inline constexpr int16_t kNoAction = 0;  // a click that works as no key
 
-struct HelpLine {
-  int16_t row;
-  std::string_view text;
-};
-
-struct HelpWindow {
-  std::string_view title;
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
-  int16_t saved_bottom;  // the shadow's rows and columns too
-  int16_t saved_right;
-  std::span<const HelpLine> lines;  // from column 7, in Text in windows
+// A display's help window (its lines from column 7) and where its prompt
+// goes.
+struct DisplayHelp {
+  HelpWindow window;
   int16_t prompt_row;
   int16_t prompt_column;
 };
 
-// A window level opened over the frame and its shadow, the frame grown
-// with its title and lines, " Press any <KEY> to continue:   " with the
-// cursor two columns left of its end; then any key or click closes it.
-void ShowHelpWindow(CalendarRun& run, const HelpWindow& help);
+// A window level opened over the frame and its shadow, the help window
+// grown, " Press any <KEY> to continue:   " with the cursor two columns left
+// of its end; then any key or click closes it.
+void ShowHelpWindow(CalendarRun& run, const DisplayHelp& help);
 
 struct TextCell {
   int row;

@@ -263,15 +263,15 @@ const ScheduleDate& CursorDay(const WeekDisplay& week) {
 }
 
 constexpr std::array<HelpLine, 7> kHelpLines = {{
-    {15, "<D>ate to display the schedule for the day"},
-    {16, "<N>otes to edit the notes portion of the file"},
-    {17, "  <Page Up>  to step back a week"},
-    {18, "<Page Down>  to step forward a week"},
-    {19, "     <Home>  to return to the current date "},
-    {20, "      <Tab>  to add or edit highlighted entry"},
-    {21, "      <Esc>  to return to Months"},
+    {1, "<D>ate to display the schedule for the day"},
+    {2, "<N>otes to edit the notes portion of the file"},
+    {3, "  <Page Up>  to step back a week"},
+    {4, "<Page Down>  to step forward a week"},
+    {5, "     <Home>  to return to the current date "},
+    {6, "      <Tab>  to add or edit highlighted entry"},
+    {7, "      <Esc>  to return to Months"},
 }};
-constexpr HelpWindow kWeekHelp = {"[ WEEK DISPLAY HELP ]", 14, 4, 23, 55, 24, 57, kHelpLines, 22, 14};
+constexpr DisplayHelp kWeekHelp = {{"[ WEEK DISPLAY HELP ]", {14, 4, 23, 55}, 7, kHelpLines}, 22, 14};
 
 // Tab: the highlighted entry, or a new one with its row's date prefix.
 void EditHighlightedEntry(CalendarRun& run, const WeekDisplay& week) {

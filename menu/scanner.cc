@@ -14,6 +14,7 @@
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/windows/frames.h"
+#include "screenlib/windows/help_window.h"
 #include "screenlib/screen/idle_blanker.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/line_editor/line_editor.h"
@@ -41,12 +42,12 @@ constexpr char kModemMessage[] = " < Telephone Modem not active on COM2! > ";
 constexpr char kEditMark[] = "\xB1";                               // ▒
 constexpr char kDividerEnds[] = "\xCC\xB9";                        // ╠ ╣
 constexpr char kDividerLine = '\xCD';                              // ═
-constexpr std::array<std::string_view, 4> kHelpLines = {
-    "Press any <KEY> to find a line       <Tab> to edit highlighted line",
-    "<Page> keys step by five          <Insert> to add  <Ctrl-R> Retrieves",
-    "<Home>/<End> for top and bottom   <Delete> to remove line",
-    "<Backspace> to dial telephone",
-};
+constexpr std::array<HelpLine, 4> kHelpLines = {{
+    {1, "Press any <KEY> to find a line       <Tab> to edit highlighted line"},
+    {2, "<Page> keys step by five          <Insert> to add  <Ctrl-R> Retrieves"},
+    {3, "<Home>/<End> for top and bottom   <Delete> to remove line"},
+    {4, "<Backspace> to dial telephone"},
+}};
 
 struct ScannerState {
   ScanList list;
@@ -91,24 +92,10 @@ void DrawList(MenuRun& run, ScannerState& s) {
 // far as its whole frame needs to stay on the screen.
 int16_t HelpBottom(const ScannerState& s) { return static_cast<int16_t>(std::max(s.R - 7, 6)); }
 
-void DrawHelp(MenuRun& run, const ScannerState& s, bool explode) {
-  std::string box(BoxDouble);
-  const int16_t b = HelpBottom(s);
-  int16_t top = static_cast<int16_t>(b - 5);
-  int16_t left = 2;
-  int16_t bottom = b;
-  int16_t right = 76;
-  double border = kColorFrames;
-  double interior = kColorWindowText;
-  if (explode) {
-    ExplodeFrame(run.pc, run.screen, run.timing, "[ SCANNER HELP WINDOW ]", box, top, left, bottom, right, 1, border,
-                 interior);
-  } else {
-    DrawFrame(run.pc, run.screen, "[ SCANNER HELP WINDOW ]", box, top, left, bottom, right, 1, border, interior);
-  }
-  for (size_t i = 0; i < kHelpLines.size(); ++i) {
-    WriteAt(run, b - 4 + static_cast<int>(i), 5, kColorWindowText, kHelpLines[i]);
-  }
+void DrawHelp(MenuRun& run, const ScannerState& s, FrameGrowth growth) {
+  const int16_t bottom = HelpBottom(s);
+  const HelpWindow help = {"[ SCANNER HELP WINDOW ]", {static_cast<int16_t>(bottom - 5), 2, bottom, 76}, 5, kHelpLines};
+  DrawHelpWindow(run.pc, run.screen, run.timing, help, growth);
 }
 
 void DrawPass(MenuRun& run, ScannerState& s) {
@@ -122,7 +109,7 @@ void DrawPass(MenuRun& run, ScannerState& s) {
   WriteAt(run, s.R - 4, 2, kColorPrompts, kInstructions);
   run.pc.video.SetCursorVisible(false);
   // A help window pushed down over the list stays on top of it.
-  if (s.help_shown && HelpBottom(s) != s.R - 7) DrawHelp(run, s, false);
+  if (s.help_shown && HelpBottom(s) != s.R - 7) DrawHelp(run, s, FrameGrowth::kAtOnce);
 }
 
 // Polls as the menu does, the idle blanker between polls. A screen the
@@ -232,7 +219,7 @@ Outcome ActOnKey(MenuRun& run, ScannerState& s, const KeyEvent& key) {
       if (!DialLine(run, static_cast<int16_t>(s.R - 4), Line(s, s.cur))) return Outcome::kModemError;
       break;
     case kKeyF1:
-      DrawHelp(run, s, true);
+      DrawHelp(run, s, FrameGrowth::kExplode);
       s.help_shown = true;
       break;
     default:

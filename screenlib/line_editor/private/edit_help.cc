@@ -1,9 +1,6 @@
 #include "screenlib/line_editor/private/edit_help.h"
 
-#include "screenlib/color/color_select.h"
-#include "screenlib/color/color_tables.h"
-#include "screenlib/windows/frames.h"
-#include "screenlib/input/text_cursor.h"
+#include "screenlib/windows/help_window.h"
 #include "screenlib/windows/window_stack.h"
 
 namespace qel {
@@ -13,9 +10,6 @@ namespace {
 constexpr std::string_view kTitle = "[ EDIT HELP WINDOW ]";
 constexpr int16_t kTextColumn = 7;
 constexpr int16_t kPastTopHalf = 12;
-// The window and its shadow: two columns right, one row below.
-constexpr int16_t kSavedRows = kEditHelpRows + 1;
-constexpr int16_t kSavedRight = kEditHelpRight + 2;
 
 }  // namespace
 
@@ -45,34 +39,23 @@ std::array<std::string, 8> EditHelpLines(EditorCopy copy, bool dos_commands) {
 
 void ShowEditHelp(LineEditor& editor, int16_t top, bool dos_commands, bool& saved) {
   Pc& pc = editor.pc;
-  const int16_t bottom = static_cast<int16_t>(top + kEditHelpRows - 1);
+  const std::array<std::string, 8> texts = EditHelpLines(editor.copy, dos_commands);
+  std::array<HelpLine, 8> lines;
+  for (size_t i = 0; i < texts.size(); ++i) lines[i] = {static_cast<int16_t>(i + 1), texts[i]};
+  const HelpWindow help = {
+      kTitle, {top, kEditHelpLeft, static_cast<int16_t>(top + kEditHelpRows - 1), kEditHelpRight}, kTextColumn, lines};
   if (editor.copy == EditorCopy::kCalendar) {
-    ExplodeFramePaged(pc, editor.state, editor.timing, kTitle, BoxDouble, top, kEditHelpLeft,
-                      bottom, kEditHelpRight, kColorFrames, kColorWindowText);
-  } else {
-    // A repeated F1 only redraws: saving again would keep the window's own
-    // image as what comes back at the end.
-    if (!saved) {
-      OpenWindowLevel(pc, editor.state, editor.windows, 0, top, kEditHelpLeft,
-                      static_cast<int16_t>(top + kSavedRows - 1), kSavedRight);
-      saved = true;
-    }
-    std::string box(BoxDouble);
-    int16_t frame_top = top;
-    int16_t left = kEditHelpLeft;
-    int16_t frame_bottom = bottom;
-    int16_t right = kEditHelpRight;
-    double border = kColorFrames;
-    double interior = kColorWindowText;
-    ExplodeFrame(pc, editor.state, editor.timing, kTitle, box, frame_top, left, frame_bottom,
-                 right, 1, border, interior);
+    DrawHelpWindow(pc, editor.state, editor.timing, help, FrameGrowth::kPaged);
+    return;
   }
-  SelectColor(pc, editor.state, kColorWindowText);
-  const std::array<std::string, 8> lines = EditHelpLines(editor.copy, dos_commands);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    HideCursorAt(pc, top + 1 + static_cast<int>(i), kTextColumn);
-    pc.video.Write(lines[i]);
+  // A repeated F1 only redraws: saving again would keep the window's own
+  // image as what comes back at the end.
+  if (!saved) {
+    const Rect area = ShadowedArea(help.frame);
+    OpenWindowLevel(pc, editor.state, editor.windows, 0, area.top, area.left, area.bottom, area.right);
+    saved = true;
   }
+  DrawHelpWindow(pc, editor.state, editor.timing, help);
 }
 
 void CloseEditHelp(LineEditor& editor, int16_t top, bool saved) {
