@@ -107,6 +107,19 @@ Screen ScreenOf(const Video& video, std::optional<CellPos> pointer) {
   return screen;
 }
 
+bool RowOneWritten(const PageMemory& page) {
+  constexpr uint8_t kFirstBoxLine = 0xB3;  // the single and double lines, from │ to ┌
+  constexpr uint8_t kLastBoxLine = 0xDA;
+  const uint8_t side_attribute = page[CellOffset(2, 1) + 1];
+  for (int col = 1; col <= kColumns; ++col) {
+    const uint8_t glyph = page[CellOffset(1, col)];
+    const bool blank = glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
+    if (!blank && (glyph < kFirstBoxLine || glyph > kLastBoxLine)) return true;
+    if (page[CellOffset(1, col) + 1] != side_attribute) return true;
+  }
+  return false;
+}
+
 std::vector<CellRun> ChangedRuns(const Frame& before, const Frame& after) {
   std::vector<CellRun> runs;
   for (int row = 0; row < kRows; ++row) {

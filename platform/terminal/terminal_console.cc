@@ -127,12 +127,13 @@ void TerminalConsole::TakeReply(const std::string& reply) {
 void TerminalConsole::Present(const Video& video, const Mouse& mouse) {
   TakeSignals();
   margin_ = ShownCellOf(' ', 0x00, video.adapter(), kDefaultEgaPalette).pen;
-  output_.Place(columns_, rows_, margin_);
+  PlaceScreen();
   std::optional<CellPos> pointer;
   if (mouse.pointer_shown()) pointer = CellPos{mouse.pointer_row(), mouse.pointer_col()};
   if (!wanted_ || video.generation() != wanted_generation_ || !SamePointer(pointer, wanted_pointer_)) {
     Screen screen = ScreenOf(video, pointer);
     shot_ = Screenshot{video.page(video.shown_page()), video.palette()};
+    row_one_written_ = RowOneWritten(video.page(video.shown_page()));
     wanted_generation_ = video.generation();
     wanted_pointer_ = pointer;
     if (!wanted_ || !SameScreen(screen, *wanted_)) {
@@ -209,11 +210,17 @@ void TerminalConsole::TakeSignals() {
 void TerminalConsole::CheckSize() {
   session_->Size(columns_, rows_);
   const bool unknown = columns_ == 0 && rows_ == 0;
-  room_asked_ = !unknown && (columns_ < kColumns || rows_ < kRows);
-  const CellPos origin = ScreenOrigin(columns_, rows_);
-  decoder_.SetScreenOrigin(origin.row, origin.col);
-  output_.Place(columns_, rows_, margin_);
+  room_asked_ = !unknown && (columns_ < kColumns || rows_ < kFewestRows);
+  PlaceScreen();
   if (room_asked_) Write(output_.RenderRoomRequest(columns_, rows_));
+}
+
+// A terminal of kFewestRows shows rows 2-25, or rows 1-24 while row 1
+// holds more than the banner frame's top edge; clicks are taken on the rows
+// shown.
+void TerminalConsole::PlaceScreen() {
+  output_.Place(columns_, rows_, margin_, row_one_written_);
+  decoder_.SetScreenOrigin(output_.origin().row, output_.origin().col);
 }
 
 void TerminalConsole::SendHeldIfDue() {
@@ -230,6 +237,7 @@ void TerminalConsole::Send() {
   held_ = false;
   input_since_frame_ = false;
   if (room_asked_ || !wanted_) return;
+  PlaceScreen();
   const std::string bytes = output_.Render(*wanted_);
   if (bytes.empty()) return;
   Write(bytes);

@@ -41,8 +41,9 @@ class TerminalConsole final : public Console, public TerminalHandover {
   // buffer (pasted ones as pasted, and so do the keys of a flood: more at
   // once than the buffer holds), mouse reports to the mouse queue. What the
   // decoder holds is taken as complete after its TimeoutMs without a byte.
-  // While the terminal is smaller than 80x25 keys and clicks are dropped; on
-  // a larger one the screen is centred and clicks are taken relative to it.
+  // While the terminal is smaller than 80x24 keys and clicks are dropped; on
+  // a larger one the screen is centred and clicks are taken relative to it
+  // (at 80x24 to the rows shown, see PlaceScreen).
   void Pump(Keyboard& keyboard, Mouse& mouse) override;
   // Writes the cells that changed. A frame asked for within
   // kFrameSpacingMicros of the last one with no input since is held; Rest
@@ -79,6 +80,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   void TakeSignals();
   void TakeReply(const std::string& reply);
   void CheckSize();
+  void PlaceScreen();
   void SendHeldIfDue();
   // When the bytes the decoder holds count as complete, if it holds any.
   std::optional<int64_t> DecoderDue() const;
@@ -106,6 +108,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   bool input_since_frame_ = false;      // bytes came since the last frame was sent
   std::optional<int64_t> last_frame_micros_;
   std::optional<Screenshot> shot_;      // the shown page and palette of wanted_, for SIGUSR1
+  bool row_one_written_ = false;         // of wanted_'s page: see PlaceScreen
   bool room_asked_ = false;             // the terminal shows the room request instead
   int columns_ = 0;                     // the terminal's size, 0 x 0 when unknown
   int rows_ = 0;

@@ -76,11 +76,13 @@ std::string TerminalOutput::Render(const Screen& screen) {
   std::string out;
   if (!sent_) PaintMargin(out);
   const std::vector<CellRun> runs = sent_ ? ChangedRuns(*sent_, screen.cells) : WholeFrameRuns();
-  if (screen.cursor == CursorLook::kHidden && cursor_shown_ != false) {
+  const bool cursor_seen = screen.cursor != CursorLook::kHidden && RowShown(screen.cursor_row);
+  if (!cursor_seen && cursor_shown_ != false) {
     out += kCursorHide;
     cursor_shown_ = false;
   }
   for (const CellRun& run : runs) {
+    if (!RowShown(run.row)) continue;
     MoveTo(out, run.row, run.col);
     const int first = (run.row - 1) * kColumns + (run.col - 1);
     for (int i = first; i < first + run.length; ++i) {
@@ -89,7 +91,7 @@ std::string TerminalOutput::Render(const Screen& screen) {
       ++at_->col;
     }
   }
-  if (screen.cursor != CursorLook::kHidden) {
+  if (cursor_seen) {
     MoveTo(out, screen.cursor_row, screen.cursor_col);
     if (shape_ != screen.cursor) {
       out += screen.cursor == CursorLook::kBlock ? kCursorBlock : kCursorUnderline;
@@ -125,13 +127,22 @@ void TerminalOutput::Forget() {
   cursor_shown_.reset();
 }
 
-void TerminalOutput::Place(int width, int height, const Pen& margin) {
-  if (width == width_ && height == height_ && margin == margin_) return;
+void TerminalOutput::Place(int width, int height, const Pen& margin, bool row_one_shown) {
+  const CellPos origin = ScreenOrigin(width, height, row_one_shown);
+  if (width == width_ && height == height_ && margin == margin_ && origin.row == origin_.row &&
+      origin.col == origin_.col) {
+    return;
+  }
   width_ = width;
   height_ = height;
-  origin_ = ScreenOrigin(width, height);
+  origin_ = origin;
   margin_ = margin;
   Forget();
+}
+
+bool TerminalOutput::RowShown(int row) const {
+  const int at = row + origin_.row;
+  return at >= 1 && (height_ == 0 || at <= height_);
 }
 
 // Blank cells rather than an erase, which loses its background in tmux.
@@ -234,8 +245,9 @@ void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
   sgr.AppendTo(out);
 }
 
-CellPos ScreenOrigin(int width, int height) {
-  return {std::max(0, (height - kRows) / 2), std::max(0, (width - kColumns) / 2)};
+CellPos ScreenOrigin(int width, int height, bool row_one_shown) {
+  const int rows_above = height == kFewestRows ? (row_one_shown ? 0 : -1) : std::max(0, (height - kRows) / 2);
+  return {rows_above, std::max(0, (width - kColumns) / 2)};
 }
 
 std::vector<std::string> WordLines(std::string_view text, int width) {
@@ -260,7 +272,7 @@ std::vector<std::string> WordLines(std::string_view text, int width) {
 }
 
 std::string RoomMessage(int width, int height) {
-  return "QEL needs a terminal of at least " + std::to_string(kColumns) + "x" + std::to_string(kRows) +
+  return "QEL needs a terminal of at least " + std::to_string(kColumns) + "x" + std::to_string(kFewestRows) +
          " (now " + std::to_string(width) + "x" + std::to_string(height) + "): please enlarge it";
 }
 

@@ -29,8 +29,11 @@ class TerminalOutput {
 
   // The terminal is width x height (0 x 0 when unknown): the 80x25 screen
   // is drawn at ScreenOrigin, and a full repaint blanks the margin around it
-  // in `margin`'s colours. A change forgets what the terminal shows.
-  void Place(int width, int height, const Pen& margin);
+  // in `margin`'s colours. Rows the terminal lacks are left out (and so is
+  // the cursor on them). A change forgets what the terminal shows.
+  void Place(int width, int height, const Pen& margin, bool row_one_shown = false);
+  // Rows above and columns left of the screen, as Place put it.
+  CellPos origin() const { return origin_; }
 
   // The bytes that show RoomMessage alone on the terminal, centred and
   // broken between words to its width, which then no longer shows our
@@ -41,6 +44,7 @@ class TerminalOutput {
   void MoveTo(std::string& out, int row, int col);
   void SetPen(std::string& out, const ShownCell& cell);
   void PaintMargin(std::string& out);
+  bool RowShown(int row) const;
 
   int width_ = 0;   // the terminal's, 0 when unknown
   int height_ = 0;
@@ -56,12 +60,18 @@ class TerminalOutput {
   std::optional<bool> cursor_shown_;
 };
 
-// The line asking for a terminal of at least 80x25.
+// The fewest rows the screen runs in: a terminal this short (the default of
+// most terminals) shows rows 2-25, row 1 being the banner frame's top edge.
+inline constexpr int kFewestRows = kRows - 1;
+
+// The line asking for a terminal of at least 80x24.
 std::string RoomMessage(int width, int height);
 
 // The rows above and the columns left of the 80x25 screen centred on a
-// terminal of width x height (none on a smaller or unknown one).
-CellPos ScreenOrigin(int width, int height);
+// terminal of width x height (none on a smaller or unknown one). On a
+// terminal of kFewestRows the screen starts a row above its top (rows
+// above -1), or, with `row_one_shown`, ends a row below its bottom.
+CellPos ScreenOrigin(int width, int height, bool row_one_shown = false);
 
 // `text` in lines of at most `width` columns, broken between words; a word
 // longer than a line is cut.

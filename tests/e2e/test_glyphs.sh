@@ -49,7 +49,7 @@ check "F5 again brings purple back" wait_for 5 fg_is ega 9 50 "170;0;170"
 # Too small a terminal asks for room; the screen comes back whole.
 tm resize-window -t ega -x 70 -y 20
 check "a 70x20 terminal asks for room" \
-  wait_for 5 shows ega "QEL needs a terminal of at least 80x25 (now 70x20): please enlarge it"
+  wait_for 5 shows ega "QEL needs a terminal of at least 80x24 (now 70x20): please enlarge it"
 tm resize-window -t ega -x 80 -y 25
 check "back at 80x25 the glyph table is shown again" wait_for 5 shows ega "Keys and clicks"
 check "back at 80x25 the glyphs are all there" [ "$(table_row ega 14)" = "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" ]

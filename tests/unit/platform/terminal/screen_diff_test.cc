@@ -224,5 +224,34 @@ TEST(ScreenDiff, WholeFrameIsEveryRow) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(runs[row - 1], (CellRun{row, 1, 80}));
 }
 
+// What a terminal one row short needs to see of row 1: more than the top
+// edge of a frame.
+TEST(ScreenDiff, RowOneIsWrittenWhenItHoldsMoreThanAFramesEdge) {
+  const std::string edge = "\xC9" + std::string(78, '\xCD') + "\xBB";  // ╔═...═╗
+  struct Case {
+    const char* name;
+    std::string row_one;      // written from column 1
+    uint8_t attribute;        // of row 1
+    bool written;
+  };
+  const Case cases[] = {
+      {"a banner frame's top edge", edge, 0x1B, false},
+      {"a blank row, as a cleared screen", std::string(80, ' '), 0x1B, false},
+      {"single lines and a divider", "\xDA\xC4\xC2\xC4\xBF", 0x1B, false},
+      {"a title in the edge", "\xC9\xCD[ SCANNER ]\xCD\xBB", 0x1B, true},
+      {"the idle blanker's line", "     Press <Space> to restore screen for QelMenu:     ", 0x70, true},
+      {"the field of a line edited there", "\xB0\xB0\xB0", 0x1B, true},
+      {"the edge highlighted in another colour", edge, 0x30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Video video(Adapter::kEga);
+    PutText(video, 1, 1, 0x1B, std::string(80, ' '));
+    PutText(video, 1, 1, c.attribute, c.row_one);
+    PutText(video, 2, 1, 0x1B, "\xBA");  // the frame's side
+    EXPECT_EQ(RowOneWritten(video.page(0)), c.written);
+  }
+}
+
 }  // namespace
 }  // namespace qel

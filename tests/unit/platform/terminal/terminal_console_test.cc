@@ -282,25 +282,33 @@ TEST_F(TerminalConsoleTest, AFloodIsTakenAsPasted) {
 TEST_F(TerminalConsoleTest, SmallTerminalAsksForRoomDropsInputAndResizeRepaintsAll) {
   PutText(video_, 3, 3, 0x1F, "Calendar");
   Present();
-
-  Resize(70, 20);
-  TerminalOutput room;
-  EXPECT_EQ(Present(), room.RenderRoomRequest(70, 20));
-  Later(kFrameSpacingMicros);
-  PutText(video_, 4, 3, 0x1F, "hidden for now");
-  EXPECT_EQ(Present(), "") << "the room request stays";
-  Type("L\x1b[<0;10;5M\x1b[<0;10;5m");
-  BiosKey key;
-  EXPECT_FALSE(keyboard_.Take(key)) << "a key typed on the hidden screen would act unseen";
   mouse_.set_installed(true);
-  EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 0, 0})) << "so would a click";
 
-  Resize(kColumns, kRows);
-  TerminalOutput fresh;
-  EXPECT_EQ(Present(), fresh.Render(ScreenOf(video_, std::nullopt)));
-  Type("L");
-  ASSERT_TRUE(keyboard_.Take(key));
-  EXPECT_EQ(key.ascii, 'L');
+  struct Size {
+    int columns;
+    int rows;
+  };
+  for (const Size& small : {Size{70, 20}, Size{79, 24}, Size{80, 23}}) {
+    SCOPED_TRACE(testing::Message() << small.columns << "x" << small.rows);
+    Later(kFrameSpacingMicros);
+    Resize(small.columns, small.rows);
+    TerminalOutput room;
+    EXPECT_EQ(Present(), room.RenderRoomRequest(small.columns, small.rows));
+    Later(kFrameSpacingMicros);
+    PutText(video_, 4, 3, 0x1F, "hidden for now");
+    EXPECT_EQ(Present(), "") << "the room request stays";
+    Type("L\x1b[<0;10;5M\x1b[<0;10;5m");
+    BiosKey key;
+    EXPECT_FALSE(keyboard_.Take(key)) << "a key typed on the hidden screen would act unseen";
+    EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 0, 0})) << "so would a click";
+
+    Resize(kColumns, kRows);
+    TerminalOutput fresh;
+    EXPECT_EQ(Present(), fresh.Render(ScreenOf(video_, std::nullopt)));
+    Type("L");
+    ASSERT_TRUE(keyboard_.Take(key));
+    EXPECT_EQ(key.ascii, 'L');
+  }
 
   Later(kFrameSpacingMicros);
   Resize(100, 40);
@@ -322,6 +330,54 @@ TEST_F(TerminalConsoleTest, LargerTerminalCentresTheScreenAndMapsClicksToIt) {
   EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 79 * 8, 24 * 8})) << "its bottom-right cell";
   EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 79 * 8, 24 * 8}));
   EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 0, 0})) << "the margin is held to the screen's edge";
+}
+
+// The default size of most terminals: rows 2-25 shown on its rows 1-24
+// (row 1 is the banner frame's top edge), clicks taken a row down; rows
+// 1-24 while row 1 holds more than that edge; the whole screen back at 25
+// rows, with no restart.
+TEST_F(TerminalConsoleTest, TerminalOfTwentyFourRowsShowsRowsTwoToTwentyFive) {
+  const std::string edge = "\xC9" + std::string(78, '\xCD') + "\xBB";
+  PutText(video_, 1, 1, 0x1B, edge);
+  PutText(video_, 2, 1, 0x1B, "\xBA  Monday");
+  PutText(video_, 25, 7, 0x07, "QelMenu Version 5.9");
+  Present();
+  mouse_.set_installed(true);
+  const Pen black = ShownCellOf(' ', 0x00, Adapter::kEga, kDefaultEgaPalette).pen;
+
+  Later(kFrameSpacingMicros);
+  Resize(kColumns, kFewestRows);
+  TerminalOutput rows_two_on;
+  rows_two_on.Place(kColumns, kFewestRows, black);
+  const std::string frame = Present();
+  EXPECT_EQ(frame, rows_two_on.Render(ScreenOf(video_, std::nullopt)));
+  EXPECT_EQ(Glyphs(frame).find("\u2554"), std::string::npos) << "no top edge: " << Glyphs(frame);
+  const size_t last_row = frame.find("\x1b[24H");
+  EXPECT_TRUE(last_row != std::string::npos && Glyphs(frame.substr(last_row)).find("QelMenu") != std::string::npos)
+      << "row 25 on the last row: " << frame;
+  Type("\x1b[<0;5;1M\x1b[<0;5;1m\x1b[<0;5;24M\x1b[<0;5;24m");
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 4 * 8, 1 * 8})) << "the top row is row 2";
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{0, 4 * 8, 1 * 8}));
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 4 * 8, 24 * 8})) << "the bottom row is row 25";
+
+  Later(kFrameSpacingMicros);
+  PutText(video_, 1, 10, 0x70, "     Press <Space> to restore screen for QelMenu:     ");
+  TerminalOutput rows_one_on;
+  rows_one_on.Place(kColumns, kFewestRows, black, true);
+  EXPECT_EQ(Present(), rows_one_on.Render(ScreenOf(video_, std::nullopt))) << "row 1 shown, repainted whole";
+  Type("\x1b[<0;5;1M\x1b[<0;5;1m");
+  mouse_.Status();
+  EXPECT_EQ(mouse_.Status(), (MouseStatus{kMouseLeft, 4 * 8, 0})) << "the top row is row 1 now";
+
+  Later(kFrameSpacingMicros);
+  PutText(video_, 1, 1, 0x1B, edge);
+  rows_two_on.Forget();
+  EXPECT_EQ(Present(), rows_two_on.Render(ScreenOf(video_, std::nullopt))) << "back to rows 2-25";
+
+  Later(kFrameSpacingMicros);
+  Resize(kColumns, kRows);
+  TerminalOutput whole;
+  EXPECT_EQ(Present(), whole.Render(ScreenOf(video_, std::nullopt))) << "at 25 rows the whole screen";
 }
 
 TEST_F(TerminalConsoleTest, ReleaseHandsOverACookedTerminalAndReclaimRepaints) {

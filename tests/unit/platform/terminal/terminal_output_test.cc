@@ -190,20 +190,20 @@ TEST(TerminalOutput, ForgetRepaintsEverything) {
 }
 
 TEST(TerminalOutput, RoomRequestIsCentredAndBrokenBetweenWords) {
-  EXPECT_EQ(RoomMessage(60, 20), "QEL needs a terminal of at least 80x25 (now 60x20): please enlarge it");
+  EXPECT_EQ(RoomMessage(60, 20), "QEL needs a terminal of at least 80x24 (now 60x20): please enlarge it");
   struct Case {
     int width;
     int height;
     std::string shown;  // each line as ESC [ row ; col H and its text
   };
   const Case cases[] = {
-      {79, 25, "\x1b[13;6HQEL needs a terminal of at least 80x25 (now 79x25): please enlarge it"},
+      {79, 25, "\x1b[13;6HQEL needs a terminal of at least 80x24 (now 79x25): please enlarge it"},
       {60, 20,
-       "\x1b[10;2HQEL needs a terminal of at least 80x25 (now 60x20): please"
+       "\x1b[10;2HQEL needs a terminal of at least 80x24 (now 60x20): please"
        "\x1b[11;26Henlarge it"},
       {20, 6,
        "\x1b[2;1HQEL needs a terminal"
-       "\x1b[3;2Hof at least 80x25"
+       "\x1b[3;2Hof at least 80x24"
        "\x1b[4;2H(now 20x6): please"
        "\x1b[5;6Henlarge it"},
       {5, 2, "\x1b[1;2HQEL\x1b[2;1Hneeds"},
@@ -286,6 +286,7 @@ class MiniTerminal {
         length = 2;
       }
       ASSERT_LE(col_, width_) << "text past the last column at byte " << i;
+      ASSERT_TRUE(row_ >= 1 && row_ <= height_) << "text on row " << row_ << " the terminal lacks";
       cells_[static_cast<size_t>((row_ - 1) * width_ + col_ - 1)] = {bytes.substr(i, length), pen_};
       ++col_;
       i += length;
@@ -296,6 +297,7 @@ class MiniTerminal {
   void ExpectShows(const Screen& screen) const {
     for (int i = 0; i < 2000; ++i) {
       const ShownCell& want = screen.cells[i];
+      if (!Shows(i / 80 + 1)) continue;
       const Cell& got = At(i / 80 + 1 + origin_.row, i % 80 + 1 + origin_.col);
       const bool blank = (want.glyph == 0 || want.glyph == ' ' || want.glyph == 0xFF) &&
                          !want.pen.underline && !want.pen.reverse;
@@ -305,7 +307,7 @@ class MiniTerminal {
       ASSERT_TRUE(same) << "cell " << i / 80 + 1 << "," << i % 80 + 1 << " shows \"" << got.utf8 << "\" for "
                         << int{want.glyph};
     }
-    ASSERT_EQ(shown_, screen.cursor != CursorLook::kHidden);
+    ASSERT_EQ(shown_, screen.cursor != CursorLook::kHidden && Shows(screen.cursor_row));
     if (shown_) {
       EXPECT_EQ(shape_, screen.cursor);
       EXPECT_EQ(row_, screen.cursor_row + origin_.row);
@@ -395,6 +397,10 @@ class MiniTerminal {
     }
   }
 
+  // The screen's row is on the terminal.
+  bool Shows(int screen_row) const {
+    return screen_row + origin_.row >= 1 && screen_row + origin_.row <= height_;
+  }
   const Cell& At(int row, int col) const { return cells_[static_cast<size_t>((row - 1) * width_ + col - 1)]; }
 
   int width_;
@@ -408,74 +414,100 @@ class MiniTerminal {
   CursorLook shape_ = CursorLook::kUnderline;
 };
 
-// Random screens in a row, sometimes after a Forget: what the terminal
-// shows is always the last screen.
-TEST(TerminalOutput, ATerminalFedEveryFrameShowsTheLastScreen) {
+// Random screens in a row, sometimes after a Forget, on a terminal of 80
+// columns and `height` rows.
+void EveryFrameShowsTheLastScreen(Adapter adapter, int height, bool row_one_shown) {
   const uint8_t glyphs[] = {0x00, ' ', 0xFF, 'A', 'z', 0x01, 0xBA, 0xDB, 0xB0, 0x7F, 0x1B, 0x0D};
+  std::mt19937 random(1234);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  Video video(adapter);
+  TerminalOutput out;
+  out.Place(kColumns, height, Pen{}, row_one_shown);
+  MiniTerminal terminal(kColumns, height, out.origin());
+  for (int frame = 0; frame < 300; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    const int changes = pick(4) == 0 ? 400 : pick(12);
+    for (int k = 0; k < changes; ++k) {
+      // Few attributes, so that neighbours often share one.
+      const uint8_t attribute = static_cast<uint8_t>(pick(3) == 0 ? pick(256) : 0x07 + 0x10 * pick(3));
+      const char glyph = static_cast<char>(glyphs[pick(static_cast<int>(std::size(glyphs)))]);
+      PutText(video, 1 + pick(25), 1 + pick(80), attribute, std::string(1 + pick(6), glyph));
+    }
+    if (adapter == Adapter::kEga && pick(10) == 0) {
+      std::array<uint8_t, 16> palette;
+      for (uint8_t& value : palette) value = static_cast<uint8_t>(pick(64));
+      video.LoadPalette(palette);
+    }
+    video.SetCursorVisible(pick(3) != 0);
+    video.SetCursorShape(pick(2) == 0 ? 5 : 6, 7);
+    if (pick(5) == 0) video.SetCursor(1 + pick(25), 1 + pick(80));
+    if (pick(20) == 0) out.Forget();
+    const std::optional<CellPos> pointer =
+        pick(2) == 0 ? std::optional<CellPos>(CellPos{1 + pick(25), 1 + pick(80)}) : std::nullopt;
+    const Screen screen = ScreenOf(video, pointer);
+    terminal.Feed(out.Render(screen));
+    terminal.ExpectShows(screen);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// What the terminal shows is always the last screen, or on a terminal one
+// row short the rows it has room for (2-25, or 1-24 with row 1 shown),
+// nothing ever written past its edges.
+TEST(TerminalOutput, ATerminalFedEveryFrameShowsTheLastScreen) {
+  struct Shape {
+    int height;
+    bool row_one_shown;
+  };
+  const Shape shapes[] = {{kRows, false}, {kFewestRows, false}, {kFewestRows, true}};
   for (const Adapter adapter : {Adapter::kEga, Adapter::kCga, Adapter::kMono}) {
-    SCOPED_TRACE(AdapterName(adapter));
-    std::mt19937 random(1234);
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    Video video(adapter);
-    TerminalOutput out;
-    MiniTerminal terminal;
-    for (int frame = 0; frame < 300; ++frame) {
-      SCOPED_TRACE(testing::Message() << "frame " << frame);
-      const int changes = pick(4) == 0 ? 400 : pick(12);
-      for (int k = 0; k < changes; ++k) {
-        // Few attributes, so that neighbours often share one.
-        const uint8_t attribute = static_cast<uint8_t>(pick(3) == 0 ? pick(256) : 0x07 + 0x10 * pick(3));
-        const char glyph = static_cast<char>(glyphs[pick(static_cast<int>(std::size(glyphs)))]);
-        PutText(video, 1 + pick(25), 1 + pick(80), attribute, std::string(1 + pick(6), glyph));
-      }
-      if (adapter == Adapter::kEga && pick(10) == 0) {
-        std::array<uint8_t, 16> palette;
-        for (uint8_t& value : palette) value = static_cast<uint8_t>(pick(64));
-        video.LoadPalette(palette);
-      }
-      video.SetCursorVisible(pick(3) != 0);
-      video.SetCursorShape(pick(2) == 0 ? 5 : 6, 7);
-      if (pick(5) == 0) video.SetCursor(1 + pick(25), 1 + pick(80));
-      if (pick(20) == 0) out.Forget();
-      const std::optional<CellPos> pointer =
-          pick(2) == 0 ? std::optional<CellPos>(CellPos{1 + pick(25), 1 + pick(80)}) : std::nullopt;
-      const Screen screen = ScreenOf(video, pointer);
-      terminal.Feed(out.Render(screen));
-      terminal.ExpectShows(screen);
-      if (testing::Test::HasFatalFailure()) return;
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(testing::Message() << AdapterName(adapter) << " on 80x" << shape.height
+                                      << (shape.row_one_shown ? " with row 1" : ""));
+      EveryFrameShowsTheLastScreen(adapter, shape.height, shape.row_one_shown);
     }
   }
 }
 
 // On a terminal larger than 80x25 the screen is drawn in the middle and
-// the margin is blank in black, after every Forget too.
+// the margin is blank in black, after every Forget too; on a wide one of 24
+// rows, rows 2-25 in the middle.
 TEST(TerminalOutput, LargerTerminalShowsTheScreenCentredInABlackMargin) {
+  struct Case {
+    int width;
+    int height;
+    int rows_above;
+    int cols_left;
+  };
+  const Case cases[] = {{101, 30, 2, 10}, {101, 24, -1, 10}};
   for (const Adapter adapter : {Adapter::kEga, Adapter::kCga}) {
-    SCOPED_TRACE(AdapterName(adapter));
-    Video video(adapter);
-    const Pen black = ShownCellOf(' ', 0x00, adapter, kDefaultEgaPalette).pen;
-    TerminalOutput out;
-    out.Place(101, 30, black);
-    EXPECT_EQ(ScreenOrigin(101, 30).row, 2);
-    EXPECT_EQ(ScreenOrigin(101, 30).col, 10);
-    MiniTerminal terminal(101, 30, ScreenOrigin(101, 30));
-    PutText(video, 1, 1, 0x1F, "top left");
-    PutText(video, 25, 78, 0x4E, "end");
-    video.SetCursor(12, 40);
-    Screen screen = ScreenOf(video, std::nullopt);
-    terminal.Feed(out.Render(screen));
-    terminal.ExpectShows(screen);
-    terminal.ExpectMargin(black);
-    PutText(video, 13, 1, 0x2F, "changed");
-    screen = ScreenOf(video, CellPos{25, 80});
-    const std::string change = out.Render(screen);
-    EXPECT_EQ(change.find(std::string(10, ' ')), std::string::npos) << "a change does not repaint the margin";
-    terminal.Feed(change);
-    terminal.ExpectShows(screen);
-    out.Forget();
-    terminal.Feed(out.Render(screen));
-    terminal.ExpectShows(screen);
-    terminal.ExpectMargin(black);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << AdapterName(adapter) << " " << c.width << "x" << c.height);
+      Video video(adapter);
+      const Pen black = ShownCellOf(' ', 0x00, adapter, kDefaultEgaPalette).pen;
+      TerminalOutput out;
+      out.Place(c.width, c.height, black);
+      EXPECT_EQ(out.origin().row, c.rows_above);
+      EXPECT_EQ(out.origin().col, c.cols_left);
+      MiniTerminal terminal(c.width, c.height, out.origin());
+      PutText(video, 1, 1, 0x1F, "top left");
+      PutText(video, 25, 78, 0x4E, "end");
+      video.SetCursor(12, 40);
+      Screen screen = ScreenOf(video, std::nullopt);
+      terminal.Feed(out.Render(screen));
+      terminal.ExpectShows(screen);
+      terminal.ExpectMargin(black);
+      PutText(video, 13, 1, 0x2F, "changed");
+      screen = ScreenOf(video, CellPos{25, 80});
+      const std::string change = out.Render(screen);
+      EXPECT_EQ(change.find(std::string(10, ' ')), std::string::npos) << "a change does not repaint the margin";
+      terminal.Feed(change);
+      terminal.ExpectShows(screen);
+      out.Forget();
+      terminal.Feed(out.Render(screen));
+      terminal.ExpectShows(screen);
+      terminal.ExpectMargin(black);
+    }
   }
 }
 
