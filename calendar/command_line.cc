@@ -51,7 +51,7 @@ int Agenda(const Dos& dos, const LocalTime& today, const std::vector<std::string
   }
   std::string bytes;
   if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err != kDosOk) {
-    return CommandFailure("cannot read QELCLDR.SKD in this directory (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(dos, kScheduleFileName, err));
   }
   for (const std::string& line : AgendaOfDay(std::move(bytes), static_cast<int16_t>(day.day),
                                               static_cast<int16_t>(day.month), static_cast<int16_t>(day.year))) {

@@ -14,6 +14,4 @@ int CommandUsage() {
   return kCommandUsage;
 }
 
-std::string DosErrorText(int err) { return "DOS error " + std::to_string(err); }
-
 }  // namespace qel

@@ -28,7 +28,5 @@ inline constexpr ProgramHelp kCalendarHelp = {
 int CommandFailure(const std::string& message);
 // The usage on standard error; kCommandUsage.
 int CommandUsage();
-// "DOS error N", for the failures above.
-std::string DosErrorText(int err);
 
 }  // namespace qel

@@ -46,8 +46,8 @@ int RunLauncher(Launcher& launcher) {
   Dos& dos = launcher.dos;
   if (const int err = RunCommand(dos, "CLS"); err != kDosOk) {
     const char* comspec = Setting("COMSPEC");
-    std::fprintf(stderr, "qelbase: the command interpreter %s cannot be started (error %d)\n",
-                 comspec && *comspec ? comspec : "/bin/sh", err);
+    std::fprintf(stderr, "qelbase: %s (the command interpreter)\n",
+                 FileProblem(comspec && *comspec ? comspec : "/bin/sh", err).c_str());
     return 1;
   }
 

@@ -32,10 +32,10 @@ std::string InstalledDataDirectory() { return ProgramDirectory() + "/../share/qe
 
 std::string WriteNewMenu(const Dos& dos, const std::string& data_dir, const std::string& host_dir) {
   if (mkdir(host_dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    return "cannot make " + host_dir + ": " + std::strerror(errno);
+    return host_dir + ": " + std::strerror(errno);
   }
   char real[PATH_MAX];
-  if (realpath(host_dir.c_str(), real) == nullptr) return "cannot enter " + host_dir + ": " + std::strerror(errno);
+  if (realpath(host_dir.c_str(), real) == nullptr) return host_dir + ": " + std::strerror(errno);
   const std::optional<std::string> menu_path = dos.DosPathOf(real);
   if (!menu_path) return std::string("no DOS drive holds ") + real + " (see QEL_DRIVES)";
   if (menu_path->find(',') != std::string::npos) {
@@ -61,14 +61,14 @@ std::string WriteNewMenu(const Dos& dos, const std::string& data_dir, const std:
     if (MatchEntry(real, name, EntryKind::kAny, found) != kDosOk) files.push_back({name, {}});
   }
   for (File& file : files) {
-    if (ReadHostFileWhole(HostJoin(data_dir, file.name), file.bytes) != kDosOk) {
-      return "cannot read " + HostJoin(data_dir, file.name) + " of the installation";
+    if (const int err = ReadHostFileWhole(HostJoin(data_dir, file.name), file.bytes); err != kDosOk) {
+      return FileProblem(HostJoin(data_dir, file.name), err);
     }
     if (IsSelectFile(file.name)) file.bytes = WithPathDefinition(file.bytes, *menu_path, path_part);
   }
   for (const File& file : files) {
-    if (WriteHostFileWhole(HostJoin(real, file.name), file.bytes) != kDosOk) {
-      return "cannot write " + HostJoin(real, file.name);
+    if (const int err = WriteHostFileWhole(HostJoin(real, file.name), file.bytes); err != kDosOk) {
+      return FileProblem(HostJoin(real, file.name), err);
     }
   }
   return std::string();

@@ -23,11 +23,11 @@ constexpr int kImportSpan = 4;
 int Export(const Dos& dos, const LocalTime& today, const std::string& file) {
   std::string bytes;
   if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err != kDosOk) {
-    return CommandFailure("cannot read QELCLDR.SKD in this directory (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(dos, kScheduleFileName, err));
   }
   if (const int err = WriteHostFileWhole(file, ExportIcalendar(std::move(bytes), static_cast<int16_t>(today.year)));
       err != kDosOk) {
-    return CommandFailure("cannot write " + file + " (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(file, err));
   }
   return 0;
 }
@@ -35,7 +35,7 @@ int Export(const Dos& dos, const LocalTime& today, const std::string& file) {
 int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
   std::string ics;
   if (const int err = ReadHostFileWhole(file, ics); err != kDosOk) {
-    return CommandFailure("cannot read " + file + " (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(file, err));
   }
   Schedule schedule;
   schedule.CurrentMonth = static_cast<int16_t>(today.month);
@@ -48,7 +48,7 @@ int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
   const ImportReport report = ImportIcalendar(schedule, ics);
   if (!report.parsed) return CommandFailure(file + " holds no iCalendar data");
   if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {
-    return CommandFailure("QELCLDR.SKD not saved, the old file is as it was (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(dos, kScheduleFileName, err) + "; nothing imported, the file is as it was");
   }
   std::string already;
   if (report.already_held > 0) already = ", " + std::to_string(report.already_held) + " already in the schedule";

@@ -162,7 +162,7 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
   if (const int err = ReadState(dos, vdir, state, state_text); err != kDosOk) {
     return CommandFailure(err == kDosBadFileNameForm
                     ? "QELCLDR.SYN is not the state of a sync; move it away to sync anew"
-                    : "cannot read QELCLDR.SYN (" + DosErrorText(err) + ")");
+                    : FileProblem(dos, kSyncStateFileName, err));
   }
 
   const auto year = static_cast<int16_t>(today.year);
@@ -174,13 +174,13 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
   if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err == kDosOk) {
     ReadScheduleText(schedule, std::move(bytes));
   } else if (err != kDosFileNotFound) {
-    return CommandFailure("cannot read QELCLDR.SKD in this directory (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(dos, kScheduleFileName, err));
   }
 
   const ItemReader reader(year, static_cast<int16_t>(today.month), static_cast<int16_t>(today.day));
   VdirRead read;
   if (const int err = ReadVdir(vdir, state, reader, read); err != kDosOk) {
-    return CommandFailure("cannot read " + vdir_arg + " (" + DosErrorText(err) + ")");
+    return CommandFailure(FileProblem(vdir_arg, err));
   }
 
   SyncInputs inputs;
@@ -192,18 +192,18 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
   SyncPlan plan = PlanSync(inputs);
 
   if (const int err = WriteItems(vdir, plan, year); err != kDosOk) {
-    return CommandFailure("cannot write the items of " + vdir_arg + " (" + DosErrorText(err) + "); run the sync again");
+    return CommandFailure(FileProblem(vdir_arg, err) + "; its items not all written, run the sync again");
   }
   if (!plan.remove_here.empty() || !plan.add_here.empty()) {
     ChangeSchedule(schedule, plan);
     if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {
-      return CommandFailure("QELCLDR.SKD not saved, the old file is as it was (" + DosErrorText(err) + ")");
+      return CommandFailure(FileProblem(dos, kScheduleFileName, err) + "; not saved, the old file is as it was");
     }
   }
   // A sync that found nothing changed leaves the state as it was.
   if (std::string text = SyncStateText({vdir, plan.records}); text != state_text) {
     if (const int err = dos.WriteWhole(kSyncStateFileName, text); err != kDosOk) {
-      return CommandFailure("cannot write QELCLDR.SYN (" + DosErrorText(err) + "); run the sync again");
+      return CommandFailure(FileProblem(dos, kSyncStateFileName, err) + "; run the sync again");
     }
   }
   Report(vdir_arg, plan.counts, read.unreadable);

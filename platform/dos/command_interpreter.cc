@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -49,7 +50,7 @@ int FindInterpreter(std::string& host_path) {
   const std::string name = comspec != nullptr && *comspec != '\0' ? comspec : "/bin/sh";
   if (name.find('/') == std::string::npos) {
     const std::optional<std::string> found = FindRunnable(PathDirectories(), {name});
-    if (!found) return kDosFileNotFound;
+    if (!found) return NoteHostReason(kDosFileNotFound, "not found on PATH");
     host_path = *found;
     return kDosOk;
   }
@@ -57,7 +58,8 @@ int FindInterpreter(std::string& host_path) {
     host_path = name;
     return kDosOk;
   }
-  return access(name.c_str(), F_OK) == 0 ? kDosPermissionDenied : kDosFileNotFound;
+  if (access(name.c_str(), F_OK) != 0) return NoteHostReason(kDosFileNotFound, std::strerror(errno));
+  return NoteHostReason(kDosPermissionDenied, std::strerror(EACCES));
 }
 
 // CLS blanks the shown page in light grey on black and homes its cursor,

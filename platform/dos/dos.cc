@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos/host_lookup.h"
 
@@ -207,7 +208,7 @@ int Dos::Locate(std::string_view dos_path, Location& where) const {
     const int err = MatchEntry(where.host_path, wanted[i],
                                last ? EntryKind::kAny : EntryKind::kDirectory, found);
     if (err == kDosFileNotFound) {
-      if (!last) return kDosPathNotFound;
+      if (!last) return NoteHostReason(kDosPathNotFound, std::strerror(ENOENT));
       found = wanted[i];
       where.present = false;
     } else if (err != kDosOk) {
@@ -262,7 +263,74 @@ int Dos::AdoptHostDirectory(const std::string& host_dir) {
   return kDosOk;
 }
 
+namespace {
+
+// The host's reason behind the DOS error noted last, per thread as errno is.
+struct NotedReason {
+  int dos_error = kDosOk;
+  std::string reason;
+};
+thread_local NotedReason noted_reason;
+
+// What each number means when the host gave no reason for it, as the
+// programs' run-time said it.
+struct DosErrorText {
+  int dos_error;
+  std::string_view text;
+};
+constexpr DosErrorText kDosErrorTexts[] = {
+    {kDosDeviceTimeout, "Device timeout"},
+    {kDosBadFileName, "Bad file name or number"},
+    {kDosFileNotFound, "File not found"},
+    {kDosDeviceIoError, "Device I/O error"},
+    {kDosDiskFull, "Disk full"},
+    {kDosInputPastEnd, "Input past end of file"},
+    {kDosBadFileNameForm, "Bad file name"},
+    {kDosDeviceUnavailable, "Device unavailable"},
+    {kDosPermissionDenied, "Permission denied"},
+    {kDosDiskNotReady, "Disk not ready"},
+    {kDosPathFileAccess, "Path/File access error"},
+    {kDosPathNotFound, "Path not found"},
+};
+
+int DosErrorOfErrno(int err);
+
+}  // namespace
+
+int NoteHostReason(int dos_error, std::string_view reason) {
+  noted_reason.dos_error = dos_error;
+  noted_reason.reason = reason;
+  return dos_error;
+}
+
+std::string HostReason(int dos_error) {
+  if (dos_error == noted_reason.dos_error && !noted_reason.reason.empty()) return noted_reason.reason;
+  for (const DosErrorText& known : kDosErrorTexts) {
+    if (known.dos_error == dos_error) return std::string(known.text);
+  }
+  return "DOS error " + std::to_string(dos_error);
+}
+
+std::string FileProblem(std::string_view path, int dos_error) {
+  return std::string(path) + ": " + HostReason(dos_error);
+}
+
+std::string FileProblem(const Dos& dos, std::string_view dos_path, int dos_error) {
+  const std::string reason = HostReason(dos_error);  // before the look-up below notes its own
+  std::string host_path;
+  if (dos.Resolve(dos_path, host_path) != kDosOk) host_path = dos_path;
+  return host_path + ": " + reason;
+}
+
 int DosErrorFromErrno(int err) {
+  const int dos_error = DosErrorOfErrno(err);
+  if (err != 0) NoteHostReason(dos_error, std::strerror(err));
+  return dos_error;
+}
+
+namespace {
+
+int DosErrorOfErrno(int err) {
   switch (err) {
     case 0:
       return kDosOk;
@@ -300,5 +368,7 @@ int DosErrorFromErrno(int err) {
       return kDosDeviceIoError;
   }
 }
+
+}  // namespace
 
 }  // namespace qel

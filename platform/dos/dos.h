@@ -150,7 +150,22 @@ int WriteHostFileWhole(std::string host_path, std::string_view bytes,
 // a folder no drive need hold).
 void RemoveStaleTemporariesIn(const std::string& host_dir);
 
-// Host errno as a DOS error number.
+// Host errno as a DOS error number, noted as the host's reason for it.
 int DosErrorFromErrno(int err);
+
+// DOS told more than an error number on request (its extended error,
+// int 21h function 59h); so does the virtual PC: the host's reason behind
+// the DOS error its services returned last, "No such file or directory".
+// For a number with no host reason noted behind it, what the number means.
+std::string HostReason(int dos_error);
+// "PATH: REASON": what a program's command line says of a file it cannot
+// use, after its name ("qelcldr: /no/such.ics: No such file or directory").
+std::string FileProblem(std::string_view path, int dos_error);
+// The same for a DOS path, named by the host path it stands for
+// ("/home/me/qel/QELCLDR.SKD: Permission denied").
+std::string FileProblem(const Dos& dos, std::string_view dos_path, int dos_error);
+// For the DOS service's own failures that no errno says: the reason
+// behind dos_error, until the next one is noted. Returns dos_error.
+int NoteHostReason(int dos_error, std::string_view reason);
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,7 +37,12 @@ int ErrorOf(int err, const std::string& host_path) {
   if (err != ENOENT) return DosErrorFromErrno(err);
   struct stat st;
   const bool dir_there = stat(ParentOf(host_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return dir_there ? kDosFileNotFound : kDosPathNotFound;
+  return NoteHostReason(dir_there ? kDosFileNotFound : kDosPathNotFound, std::strerror(ENOENT));
+}
+
+// Only regular files are text files: the reason another kind is refused.
+int NotAFile(const struct stat& st) {
+  return NoteHostReason(kDosPathFileAccess, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
 }
 
 // Opens a file for reading or writing; only regular files are text files (a
@@ -45,10 +51,14 @@ int OpenFile(const std::string& host_path, int flags, int& fd) {
   fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return ErrorOf(errno, host_path);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int err = errno;
     close(fd);
-    return kDosPathFileAccess;
+    return NoteHostReason(kDosPathFileAccess, std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    return NotAFile(st);
   }
   return kDosOk;
 }
@@ -230,7 +240,10 @@ int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping k
   }
   struct stat old;
   const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return kDosPathFileAccess;
+  if (exists && !S_ISREG(old.st_mode)) return NotAFile(old);
+  // A read-only file stays as it is, as DOS kept it: the rename below would
+  // replace it all the same.
+  if (exists && access(target.c_str(), W_OK) != 0) return DosErrorFromErrno(errno);
 
   std::string temp;
   int fd = -1;
@@ -307,7 +320,7 @@ int Dos::Delete(std::string_view dos_path) const {
   if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
   struct stat st;
   if (lstat(host.c_str(), &st) != 0) return ErrorOf(errno, host);
-  if (S_ISDIR(st.st_mode)) return kDosPathFileAccess;
+  if (S_ISDIR(st.st_mode)) return NotAFile(st);
   if (unlink(host.c_str()) != 0) return ErrorOf(errno, host);
   return kDosOk;
 }

@@ -105,8 +105,8 @@ void LoadSettings(std::string_view program_name, SettingsProblems problems) {
   if (loaded.path.empty()) return;
   if (const int err = ReadHostFileWhole(loaded.path, text); err != kDosOk) {
     if (err != kDosFileNotFound && err != kDosPathNotFound && problems == SettingsProblems::kTold) {
-      std::fprintf(stderr, "%.*s: %s: cannot be read (DOS error %d); no setting is taken from it\n",
-                   static_cast<int>(program_name.size()), program_name.data(), loaded.path.c_str(), err);
+      std::fprintf(stderr, "%.*s: %s; no setting is taken from it\n", static_cast<int>(program_name.size()),
+                   program_name.data(), FileProblem(loaded.path, err).c_str());
     }
     return;
   }

@@ -40,6 +40,13 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+// A message with DIR standing for the run's current directory.
+inline std::string InDir(std::string_view message, const std::string& dir) {
+  std::string text(message);
+  if (const size_t at = text.find("DIR"); at != std::string::npos) text.replace(at, 3, dir);
+  return text;
+}
+
 // The import's line on standard error.
 inline std::string ImportReport(int imported, int kept_aside, int already_held = 0) {
   return "qelcldr: " + std::to_string(imported) + " imported, " + std::to_string(kept_aside) +

@@ -17,6 +17,7 @@ namespace qel {
 namespace {
 
 using icalendar_test::Fixture;
+using icalendar_test::InDir;
 using icalendar_test::QelcldrRig;
 using icalendar_test::Outcome;
 using testing_support::Escaped;
@@ -103,13 +104,12 @@ TEST(AgendaOption, RefusesAMissingFileAndBadDates) {
     const char* name;
     bool file;  // QELCLDR.SKD present
     Lines args;
-    const char* err;
+    const char* err;  // DIR: the current directory of the run
   };
   const Failure failures[] = {
       {"no QELCLDR.SKD", false, {"--agenda", "2026-12-21"},
-       "qelcldr: cannot read QELCLDR.SKD in this directory (DOS error 53)\n"},
-      {"no QELCLDR.SKD, today", false, {"--agenda"},
-       "qelcldr: cannot read QELCLDR.SKD in this directory (DOS error 53)\n"},
+       "qelcldr: DIR/QELCLDR.SKD: No such file or directory\n"},
+      {"no QELCLDR.SKD, today", false, {"--agenda"}, "qelcldr: DIR/QELCLDR.SKD: No such file or directory\n"},
       {"month 13", true, {"--agenda", "2026-13-01"}, "qelcldr: not a date of the form YYYY-MM-DD: 2026-13-01\n"},
       {"30 February", true, {"--agenda", "2026-02-30"}, "qelcldr: not a date of the form YYYY-MM-DD: 2026-02-30\n"},
       {"29 February of a common year", true, {"--agenda", "2027-02-29"},
@@ -128,7 +128,7 @@ TEST(AgendaOption, RefusesAMissingFileAndBadDates) {
     const Outcome run = rig.Qelcldr(f.args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Escaped(run.out), "");
-    EXPECT_EQ(run.err, f.err);
+    EXPECT_EQ(run.err, InDir(f.err, std::filesystem::canonical(rig.Dir()).string()));
   }
 }
 

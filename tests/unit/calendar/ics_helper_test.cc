@@ -23,7 +23,7 @@ struct Case {
 const Case kCases[] = {
     {"an option without its file: the usage", {"--import-ics"}, 2, "usage: qelcldr"},
     {"a file that is not there: why", {"--import-ics", "/nonexistent/x.ics"}, 1,
-     "qelcldr: cannot read /nonexistent/x.ics"},
+     "qelcldr: /nonexistent/x.ics: No such file or directory"},
 };
 
 TEST(IcsHelper, RunsBesideTheProgramAndBringsBackItsMessages) {

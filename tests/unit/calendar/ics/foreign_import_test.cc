@@ -17,6 +17,7 @@ namespace {
 
 using icalendar_test::Crlf;
 using icalendar_test::Fixture;
+using icalendar_test::InDir;
 using icalendar_test::ImportReport;
 using icalendar_test::QelcldrRig;
 using icalendar_test::Outcome;
@@ -102,15 +103,15 @@ TEST(ImportAndExportOptions, FailuresLeaveTheScheduleAsItWas) {
     const char* name;
     const char* schedule;  // fixture, or none
     Lines args;
-    const char* err;
+    const char* err;  // DIR: the current directory of the run
   };
   const Failure failures[] = {
       {"import of a missing file", "icalendar_merge_base.skd", {"--import-ics", "nothere.ics"},
-       "qelcldr: cannot read nothere.ics (DOS error 53)\n"},
+       "qelcldr: nothere.ics: No such file or directory\n"},
       {"import of the schedule itself", "icalendar_merge_base.skd", {"--import-ics", "QELCLDR.SKD"},
        "qelcldr: QELCLDR.SKD holds no iCalendar data\n"},
       {"export without QELCLDR.SKD", nullptr, {"--export-ics", "out.ics"},
-       "qelcldr: cannot read QELCLDR.SKD in this directory (DOS error 53)\n"},
+       "qelcldr: DIR/QELCLDR.SKD: No such file or directory\n"},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.name);
@@ -119,7 +120,7 @@ TEST(ImportAndExportOptions, FailuresLeaveTheScheduleAsItWas) {
     const Outcome run = rig.Qelcldr(f.args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Escaped(run.out), "");
-    EXPECT_EQ(run.err, f.err);
+    EXPECT_EQ(run.err, InDir(f.err, std::filesystem::canonical(rig.Dir()).string()));
     if (f.schedule != nullptr) {
       EXPECT_EQ(EscapedLines(rig.Get("QELCLDR.SKD")), EscapedLines(Fixture(f.schedule)));
     } else {

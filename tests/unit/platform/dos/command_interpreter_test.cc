@@ -104,25 +104,27 @@ TEST_F(CommandInterpreter, ACommandThatFailsHasRunToItsEnd) {
   }
 }
 
+// The error, and the host's reason the launcher tells for it.
 TEST_F(CommandInterpreter, AnInterpreterThatCannotStartIsAnError) {
   struct Case {
     std::string comspec;
     std::string command;
     int error;
+    const char* reason;
     const char* handovers;  // of the terminal
   };
   const Case cases[] = {
-      {"/nonexistent/shell", "true", kDosFileNotFound, ""},
-      {"/nonexistent/shell", "CLS", kDosFileNotFound, ""},
-      {"/nonexistent/shell", "  cls ", kDosFileNotFound, ""},
-      {"no-such-shell-qel", "true", kDosFileNotFound, ""},
-      {c_.Path("plain"), "true", kDosPermissionDenied, ""},
-      {c_.Path("sub"), "CLS", kDosPermissionDenied, ""},
+      {"/nonexistent/shell", "true", kDosFileNotFound, "No such file or directory", ""},
+      {"/nonexistent/shell", "CLS", kDosFileNotFound, "No such file or directory", ""},
+      {"/nonexistent/shell", "  cls ", kDosFileNotFound, "No such file or directory", ""},
+      {"no-such-shell-qel", "true", kDosFileNotFound, "not found on PATH", ""},
+      {c_.Path("plain"), "true", kDosPermissionDenied, "Permission denied", ""},
+      {c_.Path("sub"), "CLS", kDosPermissionDenied, "Permission denied", ""},
       // Found, but the host cannot run it: seen in the child.
-      {c_.Path("garbage"), "true", kDosPathFileAccess, "RC"},
-      {"", "true", kDosOk, "RC"},
-      {"sh", "true", kDosOk, "RC"},
-      {"sh", "Cls", kDosOk, "RC"},
+      {c_.Path("garbage"), "true", kDosPathFileAccess, "Exec format error", "RC"},
+      {"", "true", kDosOk, "", "RC"},
+      {"sh", "true", kDosOk, "", "RC"},
+      {"sh", "Cls", kDosOk, "", "RC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("COMSPEC=" + c.comspec + " " + c.command);
@@ -131,6 +133,9 @@ TEST_F(CommandInterpreter, AnInterpreterThatCannotStartIsAnError) {
     RecordingTerminal terminal;
     dos.set_terminal(&terminal);
     EXPECT_EQ(RunCommand(dos, c.command), c.error);
+    if (c.error != kDosOk) {
+      EXPECT_EQ(HostReason(c.error), c.reason);
+    }
     EXPECT_EQ(terminal.log, c.handovers);
   }
 }

@@ -45,30 +45,33 @@ TEST_F(DosFiles, ReadWholeFindsTheFileWithoutRegardToCase) {
   EXPECT_FALSE(dos.Exists("Q:\\x"));
 }
 
-TEST_F(DosFiles, ErrorNumbers) {
+// The number the program traps, and the host's reason behind it that the
+// command lines tell.
+TEST_F(DosFiles, ErrorNumbersAndTheirReasons) {
   enum class Op { kRead, kWrite, kAppend, kDelete };
   struct Case {
     Op op;
     const char* dos_path;
     int error;
+    const char* reason;
   };
   const Case cases[] = {
-      {Op::kRead, "\\menu\\nothere", kDosFileNotFound},
-      {Op::kRead, "\\nodir\\x", kDosPathNotFound},
-      {Op::kRead, "\\plain\\x", kDosPathNotFound},
-      {Op::kRead, "\\menu", kDosPathFileAccess},
-      {Op::kRead, "\\pipe", kDosPathFileAccess},  // and no hang
-      {Op::kRead, "Q:\\x", kDosDeviceUnavailable},
-      {Op::kWrite, "\\nodir\\x", kDosPathNotFound},
-      {Op::kWrite, "\\menu", kDosPathFileAccess},
-      {Op::kWrite, "\\pipe", kDosPathFileAccess},
-      {Op::kWrite, "", kDosBadFileNameForm},
-      {Op::kAppend, "\\nodir\\x", kDosPathNotFound},
-      {Op::kAppend, "\\menu", kDosPathFileAccess},
-      {Op::kAppend, "\\pipe", kDosDeviceUnavailable},  // no reader: no hang
-      {Op::kDelete, "\\menu\\nothere", kDosFileNotFound},
-      {Op::kDelete, "\\nodir\\x", kDosPathNotFound},
-      {Op::kDelete, "\\menu", kDosPathFileAccess},
+      {Op::kRead, "\\menu\\nothere", kDosFileNotFound, "No such file or directory"},
+      {Op::kRead, "\\nodir\\x", kDosPathNotFound, "No such file or directory"},
+      {Op::kRead, "\\plain\\x", kDosPathNotFound, "No such file or directory"},
+      {Op::kRead, "\\menu", kDosPathFileAccess, "Is a directory"},
+      {Op::kRead, "\\pipe", kDosPathFileAccess, "Not a regular file"},  // and no hang
+      {Op::kRead, "Q:\\x", kDosDeviceUnavailable, "Device unavailable"},
+      {Op::kWrite, "\\nodir\\x", kDosPathNotFound, "No such file or directory"},
+      {Op::kWrite, "\\menu", kDosPathFileAccess, "Is a directory"},
+      {Op::kWrite, "\\pipe", kDosPathFileAccess, "Not a regular file"},
+      {Op::kWrite, "", kDosBadFileNameForm, "Bad file name"},
+      {Op::kAppend, "\\nodir\\x", kDosPathNotFound, "No such file or directory"},
+      {Op::kAppend, "\\menu", kDosPathFileAccess, "Is a directory"},
+      {Op::kAppend, "\\pipe", kDosDeviceUnavailable, "No such device or address"},  // no reader: no hang
+      {Op::kDelete, "\\menu\\nothere", kDosFileNotFound, "No such file or directory"},
+      {Op::kDelete, "\\nodir\\x", kDosPathNotFound, "No such file or directory"},
+      {Op::kDelete, "\\menu", kDosPathFileAccess, "Is a directory"},
   };
   const Dos dos = MakeDos();
   for (const Case& c : cases) {
@@ -89,21 +92,31 @@ TEST_F(DosFiles, ErrorNumbers) {
         EXPECT_EQ(dos.Delete(c.dos_path), c.error);
         break;
     }
+    EXPECT_EQ(HostReason(c.error), c.reason);
+    EXPECT_EQ(FileProblem("/x/y", c.error), std::string("/x/y: ") + c.reason);
   }
   EXPECT_EQ(c_.CountEntries("Menu"), 1);
   EXPECT_EQ(c_.CountEntries(""), 3);
 }
 
-// Root writes into read-only directories, so as root the case runs in a
-// child that has become the unprivileged user nobody.
+// Root writes into read-only directories and files, so as root the case
+// runs in a child that has become the unprivileged user nobody. A
+// read-only file in a directory open to writing stays too, as on DOS,
+// though a rename could replace it.
 TEST_F(DosFiles, PermissionDenied) {
   c_.Dir("locked");
   c_.File("locked/old", "old");
+  c_.Dir("open");
+  c_.File("open/readonly", "kept");
   ASSERT_EQ(chmod(c_.Path("locked").c_str(), 0555), 0);
+  ASSERT_EQ(chmod(c_.Path("open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(c_.Path("open/readonly").c_str(), 0444), 0);
   const auto refused = [&] {
     const Dos dos = MakeDos();
     EXPECT_EQ(dos.WriteWhole("\\locked\\old", "new"), kDosPermissionDenied);
     EXPECT_EQ(dos.Delete("\\locked\\old"), kDosPermissionDenied);
+    EXPECT_EQ(dos.WriteWhole("\\open\\readonly", "new"), kDosPermissionDenied);
+    EXPECT_EQ(HostReason(kDosPermissionDenied), "Permission denied");
   };
   if (geteuid() != 0) {
     refused();
@@ -128,6 +141,7 @@ TEST_F(DosFiles, PermissionDenied) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "as nobody";
   }
   EXPECT_EQ(c_.Read("locked/old"), "old");
+  EXPECT_EQ(c_.Read("open/readonly"), "kept");
   chmod(c_.Path("locked").c_str(), 0755);
 }
 
