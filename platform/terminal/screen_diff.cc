@@ -1,5 +1,7 @@
 #include "platform/terminal/screen_diff.h"
 
+#include <string_view>
+
 namespace qel {
 
 namespace {
@@ -107,15 +109,28 @@ Screen ScreenOf(const Video& video, std::optional<CellPos> pointer) {
   return screen;
 }
 
+namespace {
+
+// What a frame's top edge is drawn with: the single and double lines, from
+// │ to ┌, and their ASCII stand-ins; and blanks.
+bool IsEdgeGlyph(uint8_t glyph) {
+  constexpr std::string_view kAsciiLines = "+-=|_";
+  return (glyph >= 0xB3 && glyph <= 0xDA) || kAsciiLines.find(static_cast<char>(glyph)) != std::string_view::npos;
+}
+bool IsBlankGlyph(uint8_t glyph) { return glyph == 0x00 || glyph == ' ' || glyph == 0xFF; }
+
+}  // namespace
+
 bool RowOneWritten(const PageMemory& page) {
-  constexpr uint8_t kFirstBoxLine = 0xB3;  // the single and double lines, from │ to ┌
-  constexpr uint8_t kLastBoxLine = 0xDA;
-  const uint8_t side_attribute = page[CellOffset(2, 1) + 1];
+  // The frame's side below the edge; either cell of it may be highlighted
+  // with the line it starts.
+  const uint8_t side_attributes[] = {page[CellOffset(2, 1) + 1], page[CellOffset(3, 1) + 1]};
   for (int col = 1; col <= kColumns; ++col) {
     const uint8_t glyph = page[CellOffset(1, col)];
-    const bool blank = glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
-    if (!blank && (glyph < kFirstBoxLine || glyph > kLastBoxLine)) return true;
-    if (page[CellOffset(1, col) + 1] != side_attribute) return true;
+    if (IsBlankGlyph(glyph)) continue;
+    if (!IsEdgeGlyph(glyph)) return true;
+    const uint8_t attribute = page[CellOffset(1, col) + 1];
+    if (attribute != side_attributes[0] && attribute != side_attributes[1]) return true;
   }
   return false;
 }

@@ -72,10 +72,11 @@ uint32_t RgbOfEgaValue(uint8_t ega_value);
 Screen ScreenOf(const Video& video, std::optional<CellPos> pointer);
 
 // Row 1 of `page` holds more than the top edge of the frame below it: a
-// glyph other than the box lines and blanks (a title, the idle blanker's
-// line), or a cell in another attribute than the frame's side at row 2,
-// column 1 (a highlighted or edited line 1). A terminal one row short then
-// shows row 1 instead of row 25.
+// glyph other than the box lines (or their ASCII stand-ins + - = | _) and
+// blanks (a title, the idle blanker's
+// line), or one in another attribute than the frame's side below it, column
+// 1 of rows 2 and 3 (a highlighted or edited line 1). A terminal one row
+// short then shows row 1 instead of row 25.
 bool RowOneWritten(const PageMemory& page);
 
 // Consecutive cells of one row, from (row, col) on.

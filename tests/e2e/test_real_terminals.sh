@@ -3,7 +3,8 @@
 # rendering, under Xvfb, running qelkeys --log; each key of the table is sent
 # with xdotool (real input events with the pointer over the window: xterm
 # ignores events sent to a window id) and the line qelkeys logged for it is
-# checked. Without Xvfb, xterm or xdotool the test says so and passes.
+# checked; and the menu in xterm at its default size. Without Xvfb, xterm or
+# xdotool the test says so and passes.
 . "$(dirname "$0")/lib.sh"
 
 for tool in Xvfb xdotool; do
@@ -143,6 +144,50 @@ TABLE
   fi
 else
   echo "skip - no xterm (scripts/install_packages.sh test installs it)"
+fi
+
+# The menu in xterm at its default size, 80x24: it runs at once (no request
+# for room), answers F1 with its help window and a key letter with the
+# entry's command. What it shows is read from its screenshots (SIGUSR1).
+. "$(dirname "$0")/menu_lib.sh"
+shots_of() { ls "$1"/*.BIN 2>/dev/null | wc -l; }
+more_shots() { [ "$(shots_of "$1")" -gt "$2" ]; }
+# page_text DIR PID: the text of a fresh screenshot of the program, a row a line.
+page_text() {
+  local before
+  before=$(shots_of "$1")
+  kill -USR1 "$2" 2>/dev/null || return 1
+  wait_for 5 more_shots "$1" "$before" || return 1
+  perl -e 'local $/; my $p = <STDIN>; for my $r (0 .. 24) {
+    print join("", map { substr($p, ($r * 80 + $_) * 2, 1) } 0 .. 79), "\n" }' <"$(ls -t "$1"/*.BIN | head -n 1)"
+}
+page_shows() { page_text "$1" "$2" | grep -qF -- "$3"; }
+if command -v xterm >/dev/null; then
+  m=$(make_case xterm-menu)
+  put_menu "$m" "B:touch '$m/chosen',,"
+  mkdir -p "$m/shots"
+  xterm -e sh -c "stty size >'$m/size'; echo \$\$ >'$m/pid'; cd '$m/MENU' && \
+    exec env QEL_DRIVES='C=$m' QEL_SCREENSHOTS='$m/shots' ./qelmenu" >"$TMP/xterm-menu.out" 2>&1 &
+  xterm_pid=$!
+  if wait_for 30 test -s "$m/pid"; then
+    menu_pid=$(cat "$m/pid")
+    check "xterm opens at 80x24" [ "$(cat "$m/size")" = "24 80" ]
+    window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 | grep -q .; }
+    wait_for 30 window_of "$xterm_pid" || fail "no window of xterm"
+    xdotool mousemove --window "$(xdotool search --onlyvisible --pid "$xterm_pid" | head -n 1)" 200 150
+    check "xterm at 80x24: the menu shows" wait_for 10 page_shows "$m/shots" "$menu_pid" "Press the <KEY> of your choice:"
+    xdotool key F1
+    check "xterm at 80x24: F1 opens the help window" \
+      wait_for 10 page_shows "$m/shots" "$menu_pid" "< Press any <KEY> to continue >"
+    xdotool key x
+    check "xterm at 80x24: a key puts the menu back" \
+      wait_for 10 page_shows "$m/shots" "$menu_pid" "|     <A> Alpha      <B> Beta      <C> Gamma"
+    xdotool key b
+    check "xterm at 80x24: the key letter B runs its entry's command" wait_for 10 test -f "$m/chosen"
+  else
+    fail "xterm did not start the menu: $(cat "$TMP/xterm-menu.out")"
+  fi
+  kill "$xterm_pid" 2>/dev/null
 fi
 
 # kitty by its own protocol, with no shortcuts of its own (Ctrl-Tab is one).

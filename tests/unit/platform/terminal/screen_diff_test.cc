@@ -232,23 +232,28 @@ TEST(ScreenDiff, RowOneIsWrittenWhenItHoldsMoreThanAFramesEdge) {
     const char* name;
     std::string row_one;      // written from column 1
     uint8_t attribute;        // of row 1
+    uint8_t row_two;          // the attribute of row 2, the frame's side and its line
     bool written;
   };
   const Case cases[] = {
-      {"a banner frame's top edge", edge, 0x1B, false},
-      {"a blank row, as a cleared screen", std::string(80, ' '), 0x1B, false},
-      {"single lines and a divider", "\xDA\xC4\xC2\xC4\xBF", 0x1B, false},
-      {"a title in the edge", "\xC9\xCD[ SCANNER ]\xCD\xBB", 0x1B, true},
-      {"the idle blanker's line", "     Press <Space> to restore screen for QelMenu:     ", 0x70, true},
-      {"the field of a line edited there", "\xB0\xB0\xB0", 0x1B, true},
-      {"the edge highlighted in another colour", edge, 0x30, true},
+      {"a banner frame's top edge", edge, 0x1B, 0x1B, false},
+      {"a blank row, as a cleared screen", std::string(80, ' '), 0x1B, 0x1B, false},
+      {"single lines and a divider", "\xDA\xC4\xC2\xC4\xBF", 0x1B, 0x1B, false},
+      {"an edge drawn in ASCII", "+-----=====_____|+", 0x1B, 0x1B, false},
+      {"the edge and a blank in another colour beside it", edge.substr(0, 79), 0x1B, 0x1B, false},
+      {"the edge above a highlighted line 2", edge, 0x1B, 0x30, false},
+      {"a title in the edge", "\xC9\xCD[ SCANNER ]\xCD\xBB", 0x1B, 0x1B, true},
+      {"the idle blanker's line", "     Press <Space> to restore screen for QelMenu:     ", 0x70, 0x07, true},
+      {"the field of a line edited there", "\xB0\xB0\xB0", 0x1B, 0x1B, true},
+      {"the edge highlighted in another colour", edge, 0x30, 0x1B, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Video video(Adapter::kEga);
-    PutText(video, 1, 1, 0x1B, std::string(80, ' '));
+    PutText(video, 1, 1, 0x07, std::string(80, ' '));
     PutText(video, 1, 1, c.attribute, c.row_one);
-    PutText(video, 2, 1, 0x1B, "\xBA");  // the frame's side
+    PutText(video, 2, 1, c.row_two, "\xBA                                  ");  // the frame's side
+    PutText(video, 3, 1, 0x1B, "\xCC");
     EXPECT_EQ(RowOneWritten(video.page(0)), c.written);
   }
 }
