@@ -59,6 +59,7 @@ check "the banner of row 25 is on the last row" row_has menu 24 "QelMenu Version
 
 press menu F1 "< Press any <KEY> to continue >"
 check "the help window is whole" shows menu "[ HELP WINDOW ]"
+check "... beside the mouse help" wait_shows menu "[Left] & [Right] is <Esc>."
 press menu x "Press the <KEY> of your choice:"
 
 press menu Tab "[ SCANNER ]"
@@ -74,7 +75,8 @@ press menu Escape "Press the <KEY> of your choice:"
 # The menu editor, its help, the command help and a page of it.
 press menu M-c "Press <F1> Help, <F2> get DOS command, or <ENTER> when Command is correct:"
 check "the command being edited" shows menu "<C>  Command(1): qelcldr"
-press menu F1 "[ EDIT HELP WINDOW ]"
+press menu F1 "<Alt-###>    Types ASCII character (001-255)    <Esc> to cancel edit"
+check "the edit help window" shows menu "[ EDIT HELP WINDOW ]"
 press menu F2 "Use cursor keys or mouse to select command.  Press <Enter> to view:"
 check "the command help's prompt is on the last row" row_has menu 24 "Press <Enter> to view:"
 check "its title row is on top" shows_row_two menu "DOS COMMANDS"
@@ -138,8 +140,8 @@ check "the calendar's banner row on top" shows_row_two cal "QelCalendar"
 tm send-keys -t cal 3
 check "the month display's footer on the last row" wait_for 10 row_is cal 24 "$MONTH_FOOTER"
 check "the banner's date row on top" shows_row_two cal "Monday  21DEC26"
-press cal F1 "[ MONTH DISPLAY HELP ]"
-check "its last line" shows cal "Press any <KEY> to continue:"
+press cal F1 "Press any <KEY> to continue:"
+check "the month display's help" shows cal "[ MONTH DISPLAY HELP ]"
 tm send-keys -t cal x
 check "the help closes" wait_for 10 not_shows cal "MONTH DISPLAY HELP"
 
@@ -149,7 +151,8 @@ check "a click on 8 November puts the cursor there" wait_for 10 bash -c \
   "[ \"\$(tmux -L '$TMUX_SOCKET' display -p -t cal '#{cursor_y} #{cursor_x}')\" = '6 3' ]"
 press cal d "$DAY_FOOTER"
 check "D opens the day clicked" shows cal "November 8, 2026"
-press cal F1 "[ DATE DISPLAY HELP ]"
+press cal F1 "Press any <KEY> to continue:"
+check "the day display's help" shows cal "[ DATE DISPLAY HELP ]"
 tm send-keys -t cal x
 check "the day's help closes" wait_for 10 not_shows cal "DATE DISPLAY HELP"
 press cal Tab "$EDIT_FOOTER"
@@ -159,14 +162,16 @@ press cal Escape "$MONTH_FOOTER"
 
 press cal w "$WEEK_FOOTER"
 check "the week's footer on the last row" row_is cal 24 "$WEEK_FOOTER"
-press cal F1 "[ WEEK DISPLAY HELP ]"
+press cal F1 "Press any <KEY> to continue:"
+check "the week display's help" shows cal "[ WEEK DISPLAY HELP ]"
 tm send-keys -t cal x
 check "the week's help closes" wait_for 10 not_shows cal "WEEK DISPLAY HELP"
 press cal Escape "$MONTH_FOOTER"
 
 press cal n "[ UNDATED REMINDERS AND NOTES ]"
 check "the notes' key hints" shows cal "<F1> for help, <KEY> or cursor to find, <Tab> to edit, or <Esc> to return:"
-press cal F1 "NOTES HELP WINDOW"
+press cal F1 "<End>  for bottom of file         <Ctrl-R> to retrieve deleted line"
+check "the notes' help" shows cal "[ NOTES HELP WINDOW ]"
 press cal Escape "$MONTH_FOOTER"
 
 tm send-keys -t cal Escape
