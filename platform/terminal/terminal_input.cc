@@ -118,6 +118,31 @@ constexpr char32_t kKittyPadDivide = kKittyPadFirst + 11;
 constexpr char32_t kKittyPadEnter = kKittyPadFirst + 15;
 static_assert(std::size(kKittyPad) == 29, "KP_0 to KP_BEGIN");
 
+// The digit a keypad key stands for in Alt and its number, by the PC scan
+// code it has with NumLock on or off (Home is 7, Up 8, ...); -1 for none.
+int KeypadDigitOfScan(uint8_t scan) {
+  constexpr int8_t kDigits[] = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0};  // scan codes 47h-52h
+  if (scan < kScanHome || scan > kScanInsert) return -1;
+  return kDigits[scan - kScanHome];
+}
+int KittyKeypadDigit(int code) {
+  const char32_t point = static_cast<char32_t>(code);
+  if (point < kKittyPadFirst || point >= kKittyPadFirst + std::size(kKittyPad)) return -1;
+  return KeypadDigitOfScan(kKittyPad[point - kKittyPadFirst].scan);
+}
+
+// Kitty's codes of the lock keys and the modifier keys struck alone.
+constexpr int kKittyCapsLock = 57358;
+constexpr int kKittyNumLock = 57360;
+constexpr int kKittyLeftShift = 57441;
+constexpr int kKittyLeftAlt = 57443;
+constexpr int kKittyRightAlt = 57449;
+constexpr int kKittyIsoLevel5Shift = 57454;
+bool IsKittyModifierKey(int code) {
+  return (code >= kKittyCapsLock && code <= kKittyNumLock) ||
+         (code >= kKittyLeftShift && code <= kKittyIsoLevel5Shift);
+}
+
 // Kitty's own codes for keys without a character lie in this block.
 constexpr char32_t kKittyKeysFirst = 57344;
 constexpr char32_t kKittyKeysLast = 63743;
@@ -406,8 +431,11 @@ TerminalInputDecoder::Step TerminalInputDecoder::DecodeCsi(InputEvent& event) {
     return MouseReport(params.value[0], params.Signed(1), params.Signed(2), final_byte == 'm', event);
   }
   if (prefix != 0 || intermediate) return Reply(event);
-  if (params.sub[1] == kKittyRelease) return Step::kNone;
   const uint8_t modifiers = ModifiersOf(params.value[1]);
+  if (final_byte == 'u') {
+    if (const std::optional<Step> step = AltKeypad(params.value[0], modifiers, params.sub[1], event)) return *step;
+  }
+  if (params.sub[1] == kKittyRelease) return Step::kNone;
   switch (final_byte) {
     case '~': {
       const int number = params.value[0];
@@ -448,6 +476,27 @@ TerminalInputDecoder::Step TerminalInputDecoder::DecodeCsi(InputEvent& event) {
   const uint8_t scan = ScanOfFinal(final_byte);
   if (scan == 0) return Step::kNone;
   return EmitKey(BiosKeyForStroke({scan, modifiers}), event);
+}
+
+// The BIOS gathers the digits struck on the keypad while Alt is held, a
+// byte's worth, and types that character when Alt is let go (none for 0);
+// another key struck meanwhile ends the number unused.
+std::optional<TerminalInputDecoder::Step> TerminalInputDecoder::AltKeypad(int code, uint8_t modifiers,
+                                                                          int event_type, InputEvent& event) {
+  if (event_type == kKittyRelease) {
+    if ((code != kKittyLeftAlt && code != kKittyRightAlt) || !alt_number_) return std::nullopt;
+    const uint8_t typed = *alt_number_;
+    alt_number_.reset();
+    if (typed == 0) return Step::kNone;
+    return EmitKey(BiosKey{typed, 0, 0}, event);
+  }
+  const int digit = KittyKeypadDigit(code);
+  if (digit >= 0 && (modifiers & kShiftAlt) && !(modifiers & kShiftCtrl)) {
+    alt_number_ = static_cast<uint8_t>(alt_number_.value_or(0) * 10 + digit);
+    return Step::kNone;
+  }
+  if (!IsKittyModifierKey(code)) alt_number_.reset();
+  return std::nullopt;
 }
 
 // Pre: ESC O has been read.

@@ -22,11 +22,12 @@ namespace qel {
 // first: kitty's flags (CSI ? u), then the primary device attributes
 // (CSI c), which every terminal answers, so that the second answer without
 // the first says the terminal lacks kitty's protocol and gets xterm's
-// modifyOtherKeys instead. Kitty flags 1 (disambiguate), 8 (every key as an
-// escape code, so that keypad keys are told from the main keys) and 16
-// (with the text the key types).
+// modifyOtherKeys instead. Kitty flags 1 (disambiguate), 2 (keys let go
+// too, so that Alt's release ends a character typed as Alt and its number on
+// the keypad), 8 (every key as an escape code, so that keypad keys are told
+// from the main keys) and 16 (with the text the key types).
 inline constexpr std::string_view kKeyProtocolQuery = "\x1b[?u\x1b[c";
-inline constexpr std::string_view kKittyKeysPush = "\x1b[>25u";
+inline constexpr std::string_view kKittyKeysPush = "\x1b[>27u";
 inline constexpr std::string_view kKittyKeysPop = "\x1b[<u";
 inline constexpr std::string_view kModifyOtherKeysOn = "\x1b[>4;2m";
 inline constexpr std::string_view kModifyOtherKeysOff = "\x1b[>4;0m";
@@ -140,6 +141,10 @@ class TerminalInputDecoder {
   // The held sequence cut short by the Esc wait.
   Step CutShort(InputEvent& event);
   Step MouseReport(int code, int col, int row, bool release, InputEvent& event);
+  // A kitty key event taken for a character typed as Alt and its number on
+  // the keypad: a digit gathered, or the character when Alt is let go;
+  // nothing when the event is no part of one.
+  std::optional<Step> AltKeypad(int code, uint8_t modifiers, int event_type, InputEvent& event);
   Step Reply(InputEvent& event);
   static Step EmitKey(const std::optional<BiosKey>& key, InputEvent& event);
   static Step Pasted(Step step, InputEvent& event);
@@ -153,6 +158,7 @@ class TerminalInputDecoder {
   uint16_t mouse_buttons_ = 0;   // down as the terminal reported them
   std::deque<InputEvent> ready_;  // made by Timeout, before any newer bytes
   int reports_awaited_ = 0;       // cursor reports asked for and not come
+  std::optional<uint8_t> alt_number_;  // Alt held and keypad digits struck: the number so far, as a byte
 };
 
 }  // namespace qel

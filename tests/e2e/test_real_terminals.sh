@@ -136,6 +136,7 @@ if command -v xterm >/dev/null; then
     run_table xterm "$log" < <(common_keys; cat <<'TABLE'
 KP_Add	key code 43 ascii 43 scan 13 shift 00000010
 KP_Enter	key code 13 ascii 13 scan 28 
+alt+KP_1	key code 49 ascii 49 scan 2 shift 00000000
 TABLE
     )
     check_click xterm "$log"
@@ -206,8 +207,18 @@ KP_Multiply	key code 42 ascii 42 scan 55
 KP_Divide	key code 47 ascii 47 scan 224 
 KP_Enter	key code 13 ascii 13 scan 224 
 alt+Return	key code 283 
+alt+KP_1	key code 1 ascii 1 scan 0 shift 00000000
 TABLE
     )
+    # Alt held over two keypad digits: one character when it is let go.
+    before=$(lines_of "$log")
+    xdotool keydown alt key KP_6 key KP_5 keyup alt
+    if wait_for 5 more_lines "$log" "$before"; then
+      check "kitty: Alt with keypad 6 and 5 types A" \
+        bash -c "sed -n '$((before + 1))p' '$log' | grep -q '^key code 65 ascii 65 scan 0 shift 00000000'"
+    else
+      fail "kitty: Alt with keypad 6 and 5 logged nothing"
+    fi
     check_click kitty "$log"
   else
     echo "skip - kitty does not start under Xvfb here: $(tail -n 3 "$TMP/kitty.out")"

@@ -208,6 +208,26 @@ const Case kCases[] = {
     {"\033[57411;;42u", {Key('*', 0x37)}},  // keypad *, 55
     {"\033[57404;129;53u", {Key('5', 0x4C)}},  // keypad 5 with NumLock on, 76
     {"\033[57400;129;49u", {Key('1', 0x4F)}},  // keypad 1 with NumLock on
+    // Alt and a number on the keypad: the character when Alt is let go, as
+    // kitty reports it with NumLock toggled around each digit (as xdotool
+    // does) or on, or with the keypad's arrows and Home (NumLock off).
+    {"\033[57443;3u\033[57360;3u\033[57399;131u\033[57360;131:3u\033[57399;131:3u"
+     "\033[57360;3u\033[57399;131u\033[57360;131:3u\033[57399;3:3u"
+     "\033[57360;3u\033[57400;131u\033[57360;131:3u\033[57400;131:3u\033[57443;131:3u",
+     {Key(1, 0)}},                                                   // Alt-001: character 1, no Alt held
+    {"\033[57443;129u\033[57405;131u\033[57405;131:3u\033[57404;131u\033[57404;131:3u\033[57443;129:3u",
+     {Key('A', 0)}},                                                 // Alt-65
+    {"\033[57443;3u\033[57423;3u\033[57424;3u\033[57443;1:3u", {Key('G', 0)}},  // Home 7, End 1: 71
+    {"\033[57443;131u\033[57401;131u\033[57404;131u\033[57404;131u\033[57443;129:3u",
+     {Key(0xFF, 0)}},                                                // 255
+    {"\033[57443;131u\033[57402;131u\033[57399;131u\033[57399;131u\033[57443;129:3u",
+     {Key(',', 0)}},                                                 // 300 is 44 in a byte
+    {"\033[57443;131u\033[57401;131u\033[57404;131u\033[57405;131u\033[57443;129:3u", {}},  // 256 is 0: none
+    {"\033[57443;131u\033[57399;131u\033[57443;129:3u", {}},     // Alt-0 types nothing
+    {"\033[57443;3u\033[57443;1:3u", {}},                         // Alt alone
+    {"\033[57443;131u\033[57400;131u\033[97;131u\033[57443;129:3u", {Ext(285, kA)}},  // a key between: Alt-A only
+    {"\033[57443;7u\033[57400;135u\033[57443;133:3u", {}},       // Ctrl-Alt with the keypad: nothing
+    {"\033[57400;129;49u\033[57400;129:3u", {Key('1', 0x4F)}},    // keypad 1 let go, Alt never held
     {"\033[57417u", {Ext(330)}},            // keypad Left
     {"\033[57423;5u", {Ext(374, kC)}},      // Ctrl with the keypad's Home
     {"\033[57427u", {Ext(331)}},            // the keypad's 5 without NumLock
