@@ -24,10 +24,48 @@ std::string ProgressText(int32_t entries, int32_t space_available) {
   return "  Entries: " + UsingNumber(entries, 6) + "    Space available: " + UsingNumber(space_available, 7) + "  ";
 }
 
+// The lines a load keeps aside, moved over the file's bytes already read,
+// so that those lines are held once: with its CR LF a kept line takes no
+// more room than it had in the file. Should one ended by a lone LF or CR
+// find no room, the rest stay where PlaceLine put them, and Finish joins
+// the two.
+class KeptOverFile {
+ public:
+  KeptOverFile(std::string& bytes, std::string& kept) : bytes_(bytes), kept_(kept), apart_(!kept.empty()) {}
+
+  // What went aside since the last call, moved in front of the first byte
+  // not read yet.
+  void Take(const TextReader& reader) {
+    if (apart_ || kept_.empty()) return;
+    const size_t read_to = reader.bytes().size() - reader.Remaining();
+    if (written_ + kept_.size() > read_to) {
+      apart_ = true;
+      return;
+    }
+    kept_.copy(bytes_.data() + written_, kept_.size());
+    written_ += kept_.size();
+    kept_.clear();
+  }
+
+  // Every kept line in `kept`, in the order they were read.
+  void Finish() {
+    if (written_ == 0) return;
+    bytes_.resize(written_);
+    bytes_ += kept_;
+    kept_ = std::move(bytes_);
+  }
+
+ private:
+  std::string& bytes_;
+  std::string& kept_;
+  bool apart_;          // lines stay in kept_ from now on
+  size_t written_ = 0;  // bytes_ holds this many bytes of kept lines
+};
+
 // The rest of a file whose load stopped: kept aside as it stands, but for
 // empty lines and a last end marker, which the save writes anew. True when
 // that marker ended the file.
-bool KeepRest(Schedule& schedule, TextReader& reader) {
+bool KeepRest(Schedule& schedule, TextReader& reader, KeptOverFile& kept) {
   std::string line;
   bool marker_last = false;
   while (reader.ReadLine(line) == kDosOk) {
@@ -37,9 +75,11 @@ bool KeepRest(Schedule& schedule, TextReader& reader) {
       schedule.KeptAside.append(kLineEnd);
     }
     marker_last = line == kScheduleEndMarker;
-    if (marker_last) continue;
-    schedule.KeptAside.append(line);
-    schedule.KeptAside.append(kLineEnd);
+    if (!marker_last) {
+      schedule.KeptAside.append(line);
+      schedule.KeptAside.append(kLineEnd);
+    }
+    kept.Take(reader);
   }
   return marker_last;
 }
@@ -97,26 +137,21 @@ std::string UsingNumber(int32_t value, int width) {
 }
 
 void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
-  TextReader reader(std::move(bytes));
+  TextReader reader = TextReader::Over(bytes);
+  KeptOverFile kept(bytes, schedule.KeptAside);
   int32_t entries = 0;
   int progress_counter = kProgressEvery;
   int32_t space = SpaceAvailable(schedule);
   bool marker_read_last = false;
   bool stopped = false;
-  bool kept_room_made = false;
   std::string line;
   while (!reader.AtEnd() && reader.ReadLine(line) == kDosOk) {
     if (line.size() > kScheduleLineLength) line.resize(kScheduleLineLength);
     if (line.empty()) continue;
     ++entries;
     PlaceLine(schedule, line, PlaceMode::kLoad);
+    kept.Take(reader);
     marker_read_last = line == kScheduleEndMarker;
-    // Once lines start going aside, most of the rest may follow: room for
-    // them at once, with some for line ends written as CR LF.
-    if (!kept_room_made && !schedule.KeptAside.empty()) {
-      schedule.KeptAside.reserve(schedule.KeptAside.size() + reader.Remaining() + reader.Remaining() / 8);
-      kept_room_made = true;
-    }
     if (++progress_counter > kProgressEvery) {
       progress_counter = 0;
       space = SpaceAvailable(schedule);
@@ -125,10 +160,11 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
     if (space < kTextPoolReserve) {
       stopped = true;
       schedule.PendingMessage = "< QELCLDR.SKD file too big!  Loading not complete! >";
-      marker_read_last = KeepRest(schedule, reader);
+      marker_read_last = KeepRest(schedule, reader, kept);
       break;
     }
   }
+  kept.Finish();
   // After a stop the rest was kept aside without its end marker.
   const bool marker_found = stopped ? marker_read_last : TakeEndMarker(schedule, marker_read_last);
   if (!marker_found) {

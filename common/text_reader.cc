@@ -19,9 +19,14 @@ bool HoldsBytesAfterTheEnd(std::string_view bytes) {
   return eof != std::string_view::npos && bytes.find_first_not_of(kEndOfFile, eof) != std::string_view::npos;
 }
 
-TextReader::TextReader(std::string bytes, size_t line_limit) : bytes_(std::move(bytes)), line_limit_(line_limit) {
-  if (const size_t eof = bytes_.find(kEndOfFile); eof != std::string::npos) bytes_.resize(eof);
+TextReader::TextReader(std::string owned, std::string_view bytes, size_t line_limit)
+    : owned_(std::move(owned)), bytes_(owned_.empty() ? bytes : std::string_view(owned_)), line_limit_(line_limit) {
+  bytes_ = bytes_.substr(0, bytes_.find(kEndOfFile));
 }
+
+TextReader::TextReader(std::string bytes, size_t line_limit) : TextReader(std::move(bytes), {}, line_limit) {}
+
+TextReader TextReader::Over(std::string_view bytes, size_t line_limit) { return TextReader({}, bytes, line_limit); }
 
 bool TextReader::AtLineEnd() const { return bytes_[pos_] == '\r' || bytes_[pos_] == '\n'; }
 
@@ -34,7 +39,7 @@ void TextReader::SkipLineEnd() {
 
 size_t TextReader::FindItemEnd() const {
   const size_t end = bytes_.find_first_of(kItemSeparators, pos_);
-  return end == std::string::npos ? bytes_.size() : end;
+  return end == std::string_view::npos ? bytes_.size() : end;
 }
 
 int TextReader::ReadItem(std::string& item) {
@@ -49,7 +54,7 @@ int TextReader::ReadItem(std::string& item) {
   if (bytes_[pos_] == '"') {
     const size_t open = pos_ + 1;
     size_t close = bytes_.find('"', open);
-    if (close == std::string::npos) close = bytes_.size();
+    if (close == std::string_view::npos) close = bytes_.size();
     item.assign(bytes_, open, close - open);
     pos_ = close < bytes_.size() ? close + 1 : close;
     pos_ = FindItemEnd();

@@ -26,6 +26,12 @@ class TextReader {
   // item longer than line_limit is cut to it (the rest of the line or item
   // is skipped), which cut() tells.
   explicit TextReader(std::string bytes, size_t line_limit = SIZE_MAX);
+  // As above, over bytes the caller holds, which must outlive the reader and
+  // stay where they are; the caller may write over those already read.
+  static TextReader Over(std::string_view bytes, size_t line_limit = SIZE_MAX);
+  // A reader that holds its bytes reads them where they are.
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
 
   // Items end at a comma or a line end (CR LF, LF or a lone CR). Blanks and
   // line ends in front of an item are skipped, so a comma at the end of a
@@ -56,7 +62,10 @@ class TextReader {
   void SkipLineEnd();
   size_t FindItemEnd() const;
 
-  std::string bytes_;  // up to the first Ctrl-Z
+  TextReader(std::string owned, std::string_view bytes, size_t line_limit);
+
+  std::string owned_;       // the bytes of a reader that holds its own
+  std::string_view bytes_;  // up to the first Ctrl-Z
   size_t pos_ = 0;
   bool item_owed_ = false;  // the last item ended at a comma
   size_t line_limit_;

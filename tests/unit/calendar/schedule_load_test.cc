@@ -226,6 +226,57 @@ TEST(ScheduleFullNotes, EveryNoteComesBackInOrder) {
   EXPECT_EQ(second.PendingMessage, kNotesFull);
 }
 
+// The lines kept aside are moved over the file's bytes already read. A
+// lone LF or CR gives a kept line less room than it takes with its CR LF,
+// a cut line more: whatever the line ends, every line comes back in order,
+// when the undated list is full and when the load stopped for room (a pool
+// of 6,100 bytes stops it after line 27, as above).
+struct LineEndCase {
+  const char* name;
+  std::string line_end;  // after each line
+  std::string last_end;  // after the marker
+  size_t note_length;    // "Note 0001" padded with x to this length
+  int32_t pool_bytes;
+  int16_t undated;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+const LineEndCase kLineEndCases[] = {
+    {"CR LF", "\r\n", "\r\n", 9, kTextPoolBytes, 512},
+    {"LF", "\n", "\n", 9, kTextPoolBytes, 512},
+    {"lone CR", "\r", "\r", 9, kTextPoolBytes, 512},
+    {"LF, the marker unended", "\n", "", 9, kTextPoolBytes, 512},
+    {"LF, every line cut", "\n", "\n", 90, kTextPoolBytes, 512},
+    {"CR LF, the load stopped", "\r\n", "\r\n", 9, 6100, 27},
+    {"LF, the load stopped", "\n", "\n", 9, 6100, 27},
+};
+
+class ScheduleKeptLineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(ScheduleKeptLineEnds, EveryLineComesBackInOrder) {
+  const LineEndCase& c = GetParam();
+  // 6,000 lines: those with a lone LF or CR run out of room in the bytes read.
+  Lines notes = Numbered("Note ", 1001, 7000);
+  for (std::string& note : notes) note.resize(c.note_length, 'x');
+  std::string file;
+  for (const std::string& note : notes) file += note + c.line_end;
+  file += "<*>" + c.last_end;
+  // Filed lines are cut to 78 characters, the rest after a stop is not.
+  for (size_t n = 0; n < notes.size(); ++n) {
+    if (c.pool_bytes == kTextPoolBytes || n < 27) notes[n].resize(std::min(notes[n].size(), kScheduleLineLength));
+  }
+
+  Schedule schedule = MakeSchedule();
+  schedule.TextPoolBytes = c.pool_bytes;
+  const std::string saved = LoadAndSave(schedule, file);
+  EXPECT_EQ(schedule.UndatedCount, c.undated);
+  EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(Joined(notes, {"<*>"}))));
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, ScheduleKeptLineEnds, testing::ValuesIn(kLineEndCases),
+                         testing_support::CaseName());
+
 // The list is full when the marker comes: it is still taken as the end.
 TEST(ScheduleFullNotes, MarkerAfterAFullListIsNotDoubled) {
   Lines file = Numbered("Note ", 1, 512);

@@ -27,8 +27,7 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name << ": reads " << c.reads << " of \"" << Escaped(c.file) << "\"";
 }
 
-std::string Transcript(const Case& c) {
-  TextReader reader(c.file);
+std::string Transcript(const Case& c, TextReader& reader) {
   std::string out;
   for (const char* op = c.reads; *op != '\0'; ++op) {
     std::string text = "unchanged";
@@ -87,7 +86,17 @@ const Case kCases[] = {
 
 class TextReaderCases : public testing::TestWithParam<Case> {};
 
-TEST_P(TextReaderCases, ReadsAsInputDoes) { EXPECT_EQ(Transcript(GetParam()), GetParam().transcript); }
+TEST_P(TextReaderCases, ReadsAsInputDoes) {
+  TextReader reader(GetParam().file);
+  EXPECT_EQ(Transcript(GetParam(), reader), GetParam().transcript);
+}
+
+// A reader over bytes held elsewhere reads them as one that holds its own.
+TEST_P(TextReaderCases, ReadsInPlaceAsInputDoes) {
+  const std::string file = GetParam().file;
+  TextReader reader = TextReader::Over(file);
+  EXPECT_EQ(Transcript(GetParam(), reader), GetParam().transcript);
+}
 
 INSTANTIATE_TEST_SUITE_P(Rules, TextReaderCases, testing::ValuesIn(kCases));
 
