@@ -6,7 +6,7 @@
 #include "platform/devices/clock.h"
 #include "platform/terminal/cp437.h"
 #include "screenlib/dates/dates.h"
-#include "screenlib/dates/reminder_match.h"
+#include "common/reminder_match.h"
 
 namespace qel {
 

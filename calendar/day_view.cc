@@ -15,6 +15,7 @@
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
 #include "calendar/view_parts.h"
+#include "common/schedule_lines.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/dates/dates.h"
@@ -116,11 +117,10 @@ void BuildDayList(CalendarRun& run) {
   }
   day.taken_from_store = day.count;
   const std::string key = DateKey(at);
-  const std::string yearly_key = key.substr(0, 5) + "  ";
   for (int line = 1; line <= schedule.UndatedCount; ++line) {
     const std::string& text = schedule.UndatedList[static_cast<size_t>(line)];
-    const bool yearly = text.compare(0, 7, yearly_key) == 0;
-    if (!yearly && text.compare(0, 7, key) != 0) continue;
+    const bool yearly = IsYearlyOfDay(text, key);
+    if (!yearly && !text.starts_with(key)) continue;
     if (day.count == kDayListLines) {
       schedule.PendingMessage = "< More entries in Notes! >";
       break;

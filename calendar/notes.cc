@@ -14,7 +14,7 @@
 #include "screenlib/windows/frames.h"
 #include "screenlib/windows/help_window.h"
 #include "screenlib/input/key_input.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 #include "screenlib/windows/window_stack.h"
 
 namespace qel {

@@ -3,15 +3,15 @@
 #include <limits>
 
 #include "calendar/schedule_dates.h"
+#include "common/schedule_lines.h"
 #include "screenlib/dates/dates.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 
 namespace qel {
 
 namespace {
 
 constexpr int kLastSpringMonth = 5;  // a two-year span keeps last year until May
-constexpr std::string_view kYearlyMark = "  ";
 
 size_t SlotIndex(const Schedule& schedule, int year, int month, int day, int slot) {
   const int year_index = year - FirstYear(schedule);
@@ -57,7 +57,7 @@ LineDate DateOfLine(std::string_view line) {
   LineDate date;
   date.day = DateFieldValue(Columns(line, 1, 2));
   date.year_field = Columns(line, 6, 2);
-  if (date.year_field == kYearlyMark || date.year_field == "00" || DateFieldValue(date.year_field) > 0) {
+  if (IsYearlyLine(line) || date.year_field == "00" || DateFieldValue(date.year_field) > 0) {
     date.month = MonthOfAbbreviation(Columns(line, 3, 3));
   }
   return date;
@@ -167,8 +167,6 @@ void CreateStore(Schedule& schedule, int16_t year, int16_t month, int16_t day) {
   schedule.KeptAside.clear();
   schedule.PoolUsed = 0;
 }
-
-bool IsYearlyLine(std::string_view line) { return Columns(line, 6, 2) == kYearlyMark; }
 
 bool InSpan(const Schedule& schedule, int year) { return year >= FirstYear(schedule) && year <= LastYear(schedule); }
 

@@ -118,10 +118,6 @@ int32_t SpaceAvailable(const Schedule& schedule);
 // One more change since the last save.
 void CountChange(Schedule& schedule);
 
-// Two blanks in columns 6-7: the line belongs to its day and month in every
-// year.
-bool IsYearlyLine(std::string_view line);
-
 // Files one line into the store or the undated list. In kReplace mode the
 // text of SelectedDate leaves its slot first (all copies of an edited
 // yearly entry go), and an empty line is a deletion. day_year is the year

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "common/schedule_lines.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "screenlib/input/blank_rows.h"

@@ -13,7 +13,7 @@
 #include "screenlib/color/color_tables.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/input/prompts.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 
 namespace qel {
 namespace {

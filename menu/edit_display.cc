@@ -12,7 +12,7 @@
 #include "screenlib/input/key_input.h"
 #include "screenlib/input/prompts.h"
 #include "screenlib/sound/sounds.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 #include "screenlib/input/text_cursor.h"
 
 namespace qel {

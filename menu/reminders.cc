@@ -4,7 +4,7 @@
 
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
-#include "screenlib/dates/reminder_match.h"
+#include "common/reminder_match.h"
 #include "screenlib/sound/sounds.h"
 #include "screenlib/input/text_cursor.h"
 

@@ -7,7 +7,7 @@
 #include "menu/entry_index.h"
 #include "menu/menu_file_io.h"
 #include "menu/menu_record.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 
 namespace qel {
 namespace {

@@ -4,7 +4,7 @@
 #include "menu/menu_file_io.h"
 #include "menu/path_definition.h"
 #include "menu/select_file.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 
 namespace qel {
 namespace {

@@ -9,6 +9,7 @@
 #include "calendar/ics/icalendar.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "common/schedule_lines.h"
 #include "common/text_reader.h"
 #include "platform/dos/dos.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "screenlib/input/mmouse.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 
 namespace qel {
 

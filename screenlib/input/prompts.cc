@@ -9,7 +9,7 @@
 #include "screenlib/color/output_color.h"
 #include "screenlib/runtime/rounding.h"
 #include "screenlib/sound/sounds.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 #include "screenlib/input/text_cursor.h"
 
 namespace qel {

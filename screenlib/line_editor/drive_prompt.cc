@@ -5,7 +5,7 @@
 #include "screenlib/color/color_tables.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/input/mmouse.h"
-#include "screenlib/runtime/text_case.h"
+#include "common/text_case.h"
 #include "screenlib/input/text_cursor.h"
 
 namespace qel {

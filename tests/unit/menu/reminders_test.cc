@@ -9,7 +9,7 @@
 
 #include "menu/reminders.h"
 #include "platform/machine/scripted_console.h"
-#include "screenlib/dates/reminder_match.h"
+#include "common/reminder_match.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 

@@ -1,10 +1,11 @@
-#include "screenlib/dates/reminder_match.h"
+#include "common/reminder_match.h"
 
 #include <cstring>
 
+#include "common/schedule_lines.h"
+#include "common/text_case.h"
 #include "common/text_reader.h"
 #include "platform/dos/dos.h"
-#include "screenlib/runtime/text_case.h"
 
 namespace qel {
 
@@ -36,10 +37,6 @@ class NextOccurrence {
   size_t next_ = 0;  // npos: no more in the file
   bool searched_ = false;
 };
-
-bool IsYearlyOfDay(std::string_view line, std::string_view date_key) {
-  return line.size() >= 7 && line.substr(5, 2) == "  " && date_key.size() >= 5 && line.substr(0, 5) == date_key.substr(0, 5);
-}
 
 }  // namespace
 
