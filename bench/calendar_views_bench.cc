@@ -12,9 +12,9 @@
 
 #include "bench/schedule_lines.h"
 #include "calendar/calendar_run.h"
-#include "calendar/day_view.h"
+#include "calendar/day_display.h"
 #include "calendar/month_loop.h"
-#include "calendar/week_view.h"
+#include "calendar/week_display.h"
 #include "platform/machine/pc.h"
 #include "platform/machine/scripted_console.h"
 #include "platform/sound/speaker.h"

@@ -3,8 +3,8 @@
 // shared values, the schedule and the month display's state, made by `main`
 // (or a test) and passed by reference. Starting again makes a new one.
 
-#include "calendar/day_view.h"
-#include "calendar/month_view.h"
+#include "calendar/day_display.h"
+#include "calendar/month_display.h"
 #include "calendar/notes.h"
 #include "calendar/schedule.h"
 #include "platform/machine/pc.h"
@@ -27,7 +27,7 @@ struct CalendarRun {
   WindowState windows;
   CalendarPages pages;
   Schedule schedule;
-  MonthView month;
+  MonthDisplay month;
   NotesState notes;
   DayList day;
   LineEditor editor{pc, screen, windows, timing, EditorCopy::kCalendar};

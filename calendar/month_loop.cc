@@ -5,14 +5,14 @@
 #include <string>
 
 #include "calendar/calendar_sync.h"
-#include "calendar/day_view.h"
+#include "calendar/day_display.h"
 #include "calendar/month_help.h"
 #include "calendar/notes.h"
 #include "calendar/pending_message.h"
 #include "calendar/reminder_line.h"
 #include "calendar/schedule_file.h"
 #include "calendar/view_parts.h"
-#include "calendar/week_view.h"
+#include "calendar/week_display.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/color/color_select.h"
@@ -75,7 +75,7 @@ int16_t OutOfGaps(int16_t column, bool leftwards) {
   return column;
 }
 
-void KeepCursorOnCells(MonthView& view) {
+void KeepCursorOnCells(MonthDisplay& view) {
   view.CursorRow = std::clamp(view.CursorRow, kFirstCursorRow, kLastCursorRow);
   view.CursorColumn = std::clamp(view.CursorColumn, kFirstCursorColumn, kLastCursorColumn);
 }
@@ -87,7 +87,7 @@ void Redraw(CalendarRun& run) {
 void ShowCursor(CalendarRun& run) { ShowTypingCursorAt(run.pc, run.month.CursorRow, run.month.CursorColumn); }
 
 // The clicked text cell, kept on the date cells, as the cursor's place.
-void MoveCursorToClick(MonthView& view, int row, int column) {
+void MoveCursorToClick(MonthDisplay& view, int row, int column) {
   row = std::clamp(row, static_cast<int>(kFirstCursorRow), static_cast<int>(kLastCursorRow));
   column = std::clamp(column, static_cast<int>(kFirstCursorColumn), static_cast<int>(kLastCursorColumn));
   if (row >= 13 && row <= 17) row = kLowerBandFirstRow;
@@ -159,7 +159,7 @@ void OpenDateView(CalendarRun& run, void (*view)(CalendarRun&)) {
   ReturnToSelectedDate(run);
 }
 
-void MoveVertically(MonthView& view, int by) {
+void MoveVertically(MonthDisplay& view, int by) {
   if (by < 0) {
     view.CursorRow = view.CursorRow == kLowerBandFirstRow ? kUpperBandLastRow : static_cast<int16_t>(view.CursorRow - 1);
   } else {
@@ -167,13 +167,13 @@ void MoveVertically(MonthView& view, int by) {
   }
 }
 
-void MoveAcross(MonthView& view, int by) {
+void MoveAcross(MonthDisplay& view, int by) {
   view.CursorColumn = OutOfGaps(static_cast<int16_t>(view.CursorColumn + by), by < 0);
 }
 
 // Acts on a key; letters count in either case.
 CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
-  MonthView& view = run.month;
+  MonthDisplay& view = run.month;
   Schedule& schedule = run.schedule;
   switch (code) {
     case kKeyUp:

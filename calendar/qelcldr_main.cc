@@ -8,7 +8,7 @@
 #include "calendar/calendar_run.h"
 #include "calendar/command_line.h"
 #include "calendar/month_loop.h"
-#include "calendar/day_view.h"
+#include "calendar/day_display.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
 

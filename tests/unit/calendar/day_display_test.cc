@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "calendar/calendar_run.h"
-#include "calendar/day_view.h"
+#include "calendar/day_display.h"
 #include "calendar/month_loop.h"
 #include "calendar/schedule.h"
 #include "platform/machine/scripted_console.h"

@@ -12,7 +12,7 @@
 #include "calendar/calendar_run.h"
 #include "calendar/month_loop.h"
 #include "calendar/schedule.h"
-#include "calendar/week_view.h"
+#include "calendar/week_display.h"
 #include "platform/machine/scripted_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"

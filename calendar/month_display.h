@@ -30,7 +30,7 @@ struct CellDate {
   int16_t year = 0;
 };
 
-struct MonthView {
+struct MonthDisplay {
   int16_t ViewMonth = 1;  // the first (upper-left) box
   int16_t ViewYear = 0;
   int16_t CursorRow = kFirstCursorRow;
@@ -43,16 +43,16 @@ struct MonthView {
 };
 
 // The view start held so that all six months lie in the span.
-void LimitViewStart(const Schedule& schedule, MonthView& view);
+void LimitViewStart(const Schedule& schedule, MonthDisplay& view);
 
 // The view start one month before the given month.
-void ViewFromMonthBefore(const Schedule& schedule, MonthView& view, int16_t month, int16_t year);
+void ViewFromMonthBefore(const Schedule& schedule, MonthDisplay& view, int16_t month, int16_t year);
 
 // Moves the view start by months (negative back).
-void StepViewStart(const Schedule& schedule, MonthView& view, int months);
+void StepViewStart(const Schedule& schedule, MonthDisplay& view, int months);
 
 // The cursor's cell in the cell map; day 0 when it holds no date.
-CellDate CursorDate(const MonthView& view);
+CellDate CursorDate(const MonthDisplay& view);
 
 // The banner across rows 1-3 (kind 0) or, with the frame below it down to
 // row 5 (kind 3), as the calendar starts.
@@ -61,10 +61,10 @@ void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_
 // Draws the whole display on the draw page and shows it; with the
 // place-on-today flag the cursor goes to today's cell.
 void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
-                      const Schedule& schedule, MonthView& view);
+                      const Schedule& schedule, MonthDisplay& view);
 
 // The cursor on the given date when the middle box of the upper band shows
 // it; otherwise it keeps its place.
-void PutCursorInMiddleBox(MonthView& view, const CellDate& date);
+void PutCursorInMiddleBox(MonthDisplay& view, const CellDate& date);
 
 }  // namespace qel

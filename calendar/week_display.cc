@@ -1,4 +1,4 @@
-#include "calendar/week_view.h"
+#include "calendar/week_display.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "calendar/month_view.h"
+#include "calendar/month_display.h"
 
 #include <string>
 #include <string_view>
@@ -79,7 +79,7 @@ uint8_t DayAttribute(const ScreenState& state, bool reminder, bool today) {
   return static_cast<uint8_t>(background | text);
 }
 
-void DrawMonthBox(Pc& pc, const ScreenState& state, const Schedule& schedule, MonthView& view, int16_t top,
+void DrawMonthBox(Pc& pc, const ScreenState& state, const Schedule& schedule, MonthDisplay& view, int16_t top,
                   int16_t column, int16_t month, int16_t year) {
   std::string name;
   int16_t days = 0;
@@ -121,7 +121,7 @@ void DrawMonthBox(Pc& pc, const ScreenState& state, const Schedule& schedule, Mo
 
 }  // namespace
 
-void LimitViewStart(const Schedule& schedule, MonthView& view) {
+void LimitViewStart(const Schedule& schedule, MonthDisplay& view) {
   if (view.ViewYear < FirstYear(schedule)) {
     view.ViewYear = FirstYear(schedule);
     view.ViewMonth = 1;
@@ -133,20 +133,20 @@ void LimitViewStart(const Schedule& schedule, MonthView& view) {
   if (view.ViewYear == LastYear(schedule) && view.ViewMonth > kLastViewMonth) view.ViewMonth = kLastViewMonth;
 }
 
-void StepViewStart(const Schedule& schedule, MonthView& view, int months) {
+void StepViewStart(const Schedule& schedule, MonthDisplay& view, int months) {
   const int index = view.ViewYear * 12 + view.ViewMonth - 1 + months;
   view.ViewYear = static_cast<int16_t>(index / 12);
   view.ViewMonth = static_cast<int16_t>(index % 12 + 1);
   LimitViewStart(schedule, view);
 }
 
-void ViewFromMonthBefore(const Schedule& schedule, MonthView& view, int16_t month, int16_t year) {
+void ViewFromMonthBefore(const Schedule& schedule, MonthDisplay& view, int16_t month, int16_t year) {
   view.ViewMonth = month;
   view.ViewYear = year;
   StepViewStart(schedule, view, -1);
 }
 
-CellDate CursorDate(const MonthView& view) {
+CellDate CursorDate(const MonthDisplay& view) {
   if (view.CursorRow < 0 || view.CursorRow > 23 || view.CursorColumn < 0 || view.CursorColumn > 80) return {};
   return view.CellMap[view.CursorRow][view.CursorColumn];
 }
@@ -161,7 +161,7 @@ void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_
 }
 
 void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
-                      const Schedule& schedule, MonthView& view) {
+                      const Schedule& schedule, MonthDisplay& view) {
   BeginComposing(pc, pages);
   DrawCalendarBanner(pc, state, windows, 0);
   ClearRows(pc, state, 80, 4, 24, kColorPlain);
@@ -185,7 +185,7 @@ void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const Ca
   ShowComposed(pc, state);
 }
 
-void PutCursorInMiddleBox(MonthView& view, const CellDate& date) {
+void PutCursorInMiddleBox(MonthDisplay& view, const CellDate& date) {
   for (int16_t row = kFirstCursorRow; row <= kFirstCursorRow + 5; ++row) {
     for (int16_t column = kMiddleBoxFirstColumn; column <= kMiddleBoxLastColumn; ++column) {
       const CellDate& cell = view.CellMap[row][column];

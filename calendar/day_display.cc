@@ -1,4 +1,4 @@
-#include "calendar/day_view.h"
+#include "calendar/day_display.h"
 
 #include <algorithm>
 #include <array>
