@@ -43,13 +43,7 @@ constexpr std::string_view kFooter =
 constexpr int16_t kFooterCursorColumn = 76;
 constexpr std::string_view kOutsideSpan = "< Date is outside the calendar's years! >";
 
-struct ClickPlace {
-  int16_t row;
-  int16_t first_column;
-  int16_t last_column;
-  int16_t code;
-};
-constexpr std::array<ClickPlace, 9> kClickPlaces = {{
+constexpr std::array<ClickPlace, 8> kClickPlaces = {{
     {2, kHookColumn, kHookColumn, kKeyPageUp},
     {12, kHookColumn, kHookColumn, kKeyHome},
     {22, kHookColumn, kHookColumn, kKeyPageDown},
@@ -58,7 +52,6 @@ constexpr std::array<ClickPlace, 9> kClickPlaces = {{
     {kFooterRow, 19, 19, 'N'},
     {kFooterRow, 41, 43, kKeyTab},
     {kFooterRow, 59, 61, kKeyEsc},
-    {0, 0, 0, kNoAction},
 }};
 
 constexpr std::array<HelpLine, 6> kHelpLines = {{
@@ -233,12 +226,9 @@ void EditRow(CalendarRun& run) {
 }
 
 int16_t ClickAction(CalendarRun& run) {
-  const auto [row, column] = ClickedCell(run);
-  for (const ClickPlace& place : kClickPlaces) {
-    if (place.code != kNoAction && place.row == row && column >= place.first_column && column <= place.last_column) {
-      return place.code;
-    }
-  }
+  const TextCell cell = ClickedCell(run);
+  if (const int16_t code = KeyOfPlace(kClickPlaces, cell); code != kNoAction) return code;
+  const int row = cell.row;
   if (row == kFooterRow) return kNoAction;
   run.day.cursor_row = static_cast<int16_t>(std::clamp(row - row % 2, static_cast<int>(kFirstRow), static_cast<int>(kLastRow)));
   return kNoAction;

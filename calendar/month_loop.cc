@@ -44,25 +44,18 @@ constexpr std::string_view kFooter =
 constexpr std::string_view kNotUsableDate = " < Not usable date! > ";
 
 // A click on one of these places works as its key.
-struct ClickPlace {
-  int16_t row;
-  int16_t column;
-  int16_t code;
-};
-constexpr std::array<ClickPlace, 13> kClickPlaces = {{
-    {4, 1, kKeyPageUp},
-    {4, 29, kKeyHome},
-    {15, 1, kKeyCtrlPageUp},
-    {15, 80, kKeyCtrlPageDown},
-    {24, 80, kKeyPageDown},
-    {25, 4, kKeyF1},  // the F, 1 and H of the footer
-    {25, 5, kKeyF1},
-    {25, 12, kKeyF1},
-    {25, 40, 'D'},  // the D, W, R and N of the footer
-    {25, 48, 'W'},
-    {25, 56, 'R'},
-    {25, 71, 'N'},
-    {0, 0, kNoAction},
+constexpr std::array<ClickPlace, 11> kClickPlaces = {{
+    {4, 1, 1, kKeyPageUp},
+    {4, 29, 29, kKeyHome},
+    {15, 1, 1, kKeyCtrlPageUp},
+    {15, 80, 80, kKeyCtrlPageDown},
+    {24, 80, 80, kKeyPageDown},
+    {25, 4, 5, kKeyF1},  // the F, 1 and H of the footer
+    {25, 12, 12, kKeyF1},
+    {25, 40, 40, 'D'},  // the D, W, R and N of the footer
+    {25, 48, 48, 'W'},
+    {25, 56, 56, 'R'},
+    {25, 71, 71, 'N'},
 }};
 constexpr int16_t kPagingHintFirstColumn = 79;  // row 25, columns 79 and 80
 
@@ -106,13 +99,12 @@ void MoveCursorToClick(MonthDisplay& view, int row, int column) {
 // A left click: the key of the place clicked, or kNoAction after moving the
 // cursor there.
 int16_t ClickAction(CalendarRun& run) {
-  const auto [row, column] = ClickedCell(run);
-  for (const ClickPlace& place : kClickPlaces) {
-    if (place.code != kNoAction && place.row == row && place.column == column) {
-      Clicks(run.pc, run.screen.SoundSetting, 1);
-      return place.code;
-    }
+  const TextCell cell = ClickedCell(run);
+  if (const int16_t code = KeyOfPlace(kClickPlaces, cell); code != kNoAction) {
+    Clicks(run.pc, run.screen.SoundSetting, 1);
+    return code;
   }
+  const auto [row, column] = cell;
   if (row == kFooterRow && column >= kPagingHintFirstColumn) {
     run.schedule.PendingMessage = " < Use \xB0 for paging > ";
     return kNoAction;

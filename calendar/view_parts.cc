@@ -43,6 +43,15 @@ TextCell ClickedCell(CalendarRun& run) {
   return {y / kPixelsPerCell + 1, x / kPixelsPerCell + 1};
 }
 
+int16_t KeyOfPlace(std::span<const ClickPlace> places, const TextCell& cell) {
+  for (const ClickPlace& place : places) {
+    if (place.row == cell.row && cell.column >= place.first_column && cell.column <= place.last_column) {
+      return place.code;
+    }
+  }
+  return kNoAction;
+}
+
 void PointAt(CalendarRun& run, int row, int column) {
   MouseSetPosition(run.pc, run.screen, static_cast<int16_t>((column - 1) * kPixelsPerCell),
                    static_cast<int16_t>((row - 1) * kPixelsPerCell));

@@ -4,6 +4,7 @@
 // text cell a click landed on, and the mouse pointer put on a hook.
 
 #include <cstdint>
+#include <span>
 
 #include "calendar/calendar_run.h"
 #include "screenlib/input/key_input.h"
@@ -33,6 +34,17 @@ struct TextCell {
 
 // Where the mouse is, as a text cell: 8 pixels to a character.
 TextCell ClickedCell(CalendarRun& run);
+
+// A place a left click works as a key on: one row, columns first to last.
+struct ClickPlace {
+  int16_t row;
+  int16_t first_column;
+  int16_t last_column;
+  int16_t code;
+};
+
+// The key of the first place holding the cell; kNoAction when none does.
+int16_t KeyOfPlace(std::span<const ClickPlace> places, const TextCell& cell);
 
 // The mouse pointer on a text cell.
 void PointAt(CalendarRun& run, int row, int column);

@@ -65,13 +65,7 @@ constexpr std::array<DayPlace, kDaysInWeek> kDayPlaces = {{
 static_assert(kDayPlaces.size() == 7);
 
 // A click on one of these places works as its key.
-struct ClickPlace {
-  int16_t row;
-  int16_t first_column;
-  int16_t last_column;
-  int16_t code;
-};
-constexpr std::array<ClickPlace, 10> kClickPlaces = {{
+constexpr std::array<ClickPlace, 9> kClickPlaces = {{
     {2, 80, 80, kKeyPageUp},  // the hooks
     {12, 80, 80, kKeyHome},
     {22, 80, 80, kKeyPageDown},
@@ -81,7 +75,6 @@ constexpr std::array<ClickPlace, 10> kClickPlaces = {{
     {25, 23, 23, 'N'},
     {25, 46, 48, kKeyTab},
     {25, 62, 64, kKeyEsc},
-    {0, 0, 0, kNoAction},
 }};
 
 struct WeekDisplay {
@@ -309,13 +302,9 @@ KeyEvent WaitForWeekKey(CalendarRun& run) {
 // A left click: the key of the place clicked, or kNoAction after moving the
 // cursor there (the footer's other columns do nothing).
 int16_t ClickAction(CalendarRun& run, WeekDisplay& week) {
-  const auto [row, column] = ClickedCell(run);
-  for (const ClickPlace& place : kClickPlaces) {
-    if (place.code != kNoAction && place.row == row && column >= place.first_column &&
-        column <= place.last_column) {
-      return place.code;
-    }
-  }
+  const TextCell cell = ClickedCell(run);
+  if (const int16_t code = KeyOfPlace(kClickPlaces, cell); code != kNoAction) return code;
+  const auto [row, column] = cell;
   if (row == kFooterRow) return kNoAction;
   week.CursorRow = static_cast<int16_t>(row);
   week.CursorColumn = static_cast<int16_t>(column);
