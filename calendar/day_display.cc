@@ -21,6 +21,7 @@
 #include "screenlib/dates/dates.h"
 #include "screenlib/windows/frames.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/input/text_cursor.h"
 #include "screenlib/dates/timing.h"
@@ -237,15 +238,13 @@ int16_t ClickAction(CalendarRun& run) {
 // Polls with the clock rewritten at every poll; a left click is the key of
 // the place clicked.
 int16_t WaitForDayKey(CalendarRun& run, int16_t& upper) {
-  MouseShow(run.pc, run.screen);
+  KeyWait wait;
+  wait.pointer = true;
+  wait.clock = ClockRefresh::kEveryPoll;
+  wait.clock_row = kHeaderRow;
+  wait.clock_column = kClockColumn;
   KeyEvent key;
-  for (;;) {
-    PollKey(run.pc, run.screen, key);
-    if (key.code != 0) break;
-    int16_t column = kClockColumn;
-    ShowClock(run.pc, run.screen, run.timing, kHeaderRow, column, kColorHighlight);
-  }
-  MouseHide(run.pc, run.screen);
+  WaitKey(run.pc, run.screen, run.timing, wait, key);
   upper = key.upper;
   if (IsLeftClick(key)) {
     const int16_t code = ClickAction(run);

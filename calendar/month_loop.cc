@@ -15,6 +15,7 @@
 #include "calendar/week_display.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/color/display.h"
@@ -115,19 +116,16 @@ int16_t ClickAction(CalendarRun& run) {
 
 // Polls until a key or a left click; the clock is kept on the banner.
 void WaitForMonthKey(CalendarRun& run) {
-  MouseShow(run.pc, run.screen);
-  for (;;) {
-    run.month.key = LastKey(run.pc, run.screen);
-    if (run.month.key.code != 0 && !IsRightClick(run.month.key)) break;
-    // Nothing changes before the shown second is over, also after a key.
-    run.pc.ExpectChange(run.timing.ClockMark - 1, 1);
-    const double now = run.pc.Timer();
-    if (now >= run.timing.ClockMark || now < run.timing.ClockMark - 1) {
-      int16_t column = kClockColumn;
-      ShowClock(run.pc, run.screen, run.timing, kClockRow, column, kColorHighlight);
-    }
-  }
-  MouseHide(run.pc, run.screen);
+  KeyWait wait;
+  wait.read = KeyRead::kLast;
+  wait.pointer = true;
+  wait.clock = ClockRefresh::kEachSecond;
+  wait.clock_row = kClockRow;
+  wait.clock_column = kClockColumn;
+  wait.after_poll = [](KeyEvent& key) {
+    if (IsRightClick(key)) key.code = 0;  // the right button means nothing here
+  };
+  WaitKey(run.pc, run.screen, run.timing, wait, run.month.key);
 }
 
 // Back from the day or week display: the display starts the month before

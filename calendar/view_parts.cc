@@ -4,6 +4,7 @@
 
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/input/text_cursor.h"
 #include "screenlib/windows/window_stack.h"
@@ -30,9 +31,7 @@ void ShowHelpWindow(CalendarRun& run, const DisplayHelp& help) {
   WriteAt(run, help.prompt_row, help.prompt_column, kColorPrompts, kHelpPrompt);
   ShowTypingCursorAt(pc, help.prompt_row, help.prompt_column + static_cast<int>(kHelpPrompt.size()) - 2);
   KeyEvent key;
-  do {
-    PollKey(pc, run.screen, key);
-  } while (key.code == 0);
+  WaitKey(pc, run.screen, run.timing, {}, key);
   CloseWindowLevel(pc, run.screen, run.windows, kHelpSlot, area.top, area.left);
 }
 

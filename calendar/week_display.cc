@@ -17,6 +17,7 @@
 #include "screenlib/color/color_tables.h"
 #include "screenlib/dates/dates.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/input/text_cursor.h"
 
@@ -290,12 +291,11 @@ void StepWeek(ScheduleDate& date, bool back) {
 }
 
 KeyEvent WaitForWeekKey(CalendarRun& run) {
-  MouseShow(run.pc, run.screen);
+  KeyWait wait;
+  wait.read = KeyRead::kLast;
+  wait.pointer = true;
   KeyEvent key;
-  do {
-    key = LastKey(run.pc, run.screen);
-  } while (key.code == 0);
-  MouseHide(run.pc, run.screen);
+  WaitKey(run.pc, run.screen, run.timing, wait, key);
   return key;
 }
 

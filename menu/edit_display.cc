@@ -10,6 +10,7 @@
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/prompts.h"
 #include "screenlib/sound/sounds.h"
 #include "common/text_case.h"
@@ -60,9 +61,7 @@ void ShowEditor(MenuRun& run, int selected) {
 
 KeyEvent WaitForKey(MenuRun& run) {
   KeyEvent key;
-  do {
-    PollKey(run.pc, run.screen, key);
-  } while (key.code == 0);
+  WaitKey(run.pc, run.screen, run.timing, {}, key);
   return key;
 }
 

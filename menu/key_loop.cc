@@ -10,6 +10,7 @@
 #include "menu/start_up.h"
 #include "menu/sub_menu.h"
 #include "screenlib/input/blank_rows.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
@@ -60,9 +61,8 @@ void PickKey(MenuRun& run) {
 
 // Polls until a key or click comes that the idle blanker lets through.
 void WaitForKey(MenuRun& run) {
-  KeyEvent& key = run.menu.key;
-  for (;;) {
-    PollKey(run.pc, run.screen, key);
+  KeyWait wait;
+  wait.after_poll = [&run](KeyEvent& key) {
     // The shift flags are those of the last key read, so a click takes none.
     if (key.code != 0 && FromKeyboard(key)) key.code = WithCtrl(key.code, ShiftState(run.pc));
     if (IsRightClick(key)) {
@@ -72,8 +72,8 @@ void WaitForKey(MenuRun& run) {
     }
     IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, run.menu.LastActivity, run.menu.IdleLimit,
                 "QelMenu");
-    if (key.code != 0) return;
-  }
+  };
+  WaitKey(run.pc, run.screen, run.timing, wait, run.menu.key);
 }
 
 void ShowMenu(MenuRun& run) {

@@ -17,6 +17,7 @@
 #include "screenlib/windows/help_window.h"
 #include "screenlib/screen/idle_blanker.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/line_editor/line_editor.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/dates/timing.h"
@@ -115,17 +116,17 @@ void DrawPass(MenuRun& run, ScannerState& s) {
 // Polls as the menu does, the idle blanker between polls. A screen the
 // blanker wrote over (any adapter but an EGA) is drawn again whole.
 KeyEvent WaitForKey(MenuRun& run, ScannerState& s) {
-  KeyEvent key;
-  MouseShow(run.pc, run.screen);
   run.blanker.ClockColor = kColorHighlight;
-  do {
-    PollKey(run.pc, run.screen, key);
+  KeyWait wait;
+  wait.pointer = true;
+  wait.after_poll = [&run, &s](KeyEvent& key) {
     const bool blanked = run.blanker.BlankMark != 0;
     IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, run.menu.LastActivity, run.menu.IdleLimit,
                 "QelMenu");
     if (blanked && run.blanker.BlankMark == 0 && run.screen.VideoType != "EGA") s.redraw = true;
-  } while (key.code == 0);
-  MouseHide(run.pc, run.screen);
+  };
+  KeyEvent key;
+  WaitKey(run.pc, run.screen, run.timing, wait, key);
   return key;
 }
 

@@ -8,6 +8,7 @@
 #include "screenlib/line_editor/private/edit_help.h"
 #include "screenlib/line_editor/private/edit_keys.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/input/prompts.h"
 #include "screenlib/sound/sounds.h"
@@ -46,13 +47,11 @@ void DrawField(LineEditor& editor, const WorkingLine& line, int16_t row, int16_t
 
 // Polls until a key or click comes, the pointer shown while waiting.
 KeyEvent WaitForKey(LineEditor& editor, int16_t& shift_flags) {
+  KeyWait wait;
+  wait.pointer = true;
   KeyEvent key;
-  MouseShow(editor.pc, editor.state);
-  do {
-    PollKey(editor.pc, editor.state, key);
-  } while (key.code == 0);
+  WaitKey(editor.pc, editor.state, editor.timing, wait, key);
   shift_flags = ShiftState(editor.pc);
-  MouseHide(editor.pc, editor.state);
   return key;
 }
 
