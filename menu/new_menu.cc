@@ -36,6 +36,8 @@ std::string WriteNewMenu(const Dos& dos, const std::string& data_dir, const std:
   }
   char real[PATH_MAX];
   if (realpath(host_dir.c_str(), real) == nullptr) return host_dir + ": " + std::strerror(errno);
+  struct stat st;
+  if (stat(real, &st) == 0 && !S_ISDIR(st.st_mode)) return host_dir + ": " + std::strerror(ENOTDIR);
   const std::optional<std::string> menu_path = dos.DosPathOf(real);
   if (!menu_path) return std::string("no DOS drive holds ") + real + " (see QEL_DRIVES)";
   if (menu_path->find(',') != std::string::npos) {

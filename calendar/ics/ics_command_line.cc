@@ -43,8 +43,13 @@ int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
   CreateStore(schedule, static_cast<int16_t>(today.year), static_cast<int16_t>(today.month),
               static_cast<int16_t>(today.day));
   std::string bytes;
-  // No schedule yet: the import makes one.
-  if (dos.ReadWhole(kScheduleFileName, bytes) == kDosOk) ReadScheduleText(schedule, std::move(bytes));
+  // No schedule yet: the import makes one. One it cannot read it leaves
+  // alone, which a write would replace by the events alone.
+  if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err == kDosOk) {
+    ReadScheduleText(schedule, std::move(bytes));
+  } else if (err != kDosFileNotFound) {
+    return CommandFailure(FileProblem(dos, kScheduleFileName, err) + "; nothing imported");
+  }
   const ImportReport report = ImportIcalendar(schedule, ics);
   if (!report.parsed) return CommandFailure(file + " holds no iCalendar data");
   if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "calendar/command_messages.h"
@@ -150,9 +152,10 @@ std::string CanonicalFolder(const std::string& dir) {
 int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg) {
   const std::string vdir = CanonicalFolder(vdir_arg);
   struct stat folder;
-  if (vdir.empty() || stat(vdir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-    return CommandFailure(vdir_arg + " is no folder to sync with");
+  if (vdir.empty() || stat(vdir.c_str(), &folder) != 0) {
+    return CommandFailure(FileProblem(vdir_arg, DosErrorFromErrno(errno)));
   }
+  if (!S_ISDIR(folder.st_mode)) return CommandFailure(vdir_arg + ": " + std::strerror(ENOTDIR));
   // What a sync stopped while it wrote left beside both.
   RemoveStaleTemporariesIn(vdir);
   dos.RemoveStaleTemporaries("");

@@ -95,6 +95,6 @@ check "khal lists our events" eval 'khal_lists | grep -q "Dentist, bring the X-r
 # A sync that cannot go on leaves the schedule as it was.
 before=$(md5sum <"$CAL/QELCLDR.SKD")
 check "a vdir that is not there: refused" eval '(cd "$CAL" && ! "$QEL_BIN_DIR/qelcldr" --sync "$TMP/none" 2>"$TMP/none.err")'
-check "  said, the schedule as it was" eval 'grep -q "is no folder" "$TMP/none.err" && [ "$(md5sum <"$CAL/QELCLDR.SKD")" = "$before" ]'
+check "  said, the schedule as it was" eval 'grep -qx "qelcldr: $TMP/none: No such file or directory" "$TMP/none.err" && [ "$(md5sum <"$CAL/QELCLDR.SKD")" = "$before" ]'
 
 finish

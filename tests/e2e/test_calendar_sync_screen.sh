@@ -74,7 +74,7 @@ tm kill-session -t failing
 mkdir -p "$TMP/other"
 cp "$CAL/QELCLDR.SKD" "$TMP/other/"
 OURS=$TMP/missing run_cldr missing "$TMP/other" "" ""
-check "a vdir that is not there: said on row 25" wait_row missing 25 "< Not synced!  $TMP/missing is no folder"
+check "a vdir that is not there: said on row 25" wait_row missing 25 "< Not synced!  $TMP/missing: No such file or directory"
 check "  the schedule as it was" cmp -s "$CAL/QELCLDR.SKD" "$TMP/other/QELCLDR.SKD"
 
 finish
