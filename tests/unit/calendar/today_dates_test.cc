@@ -104,6 +104,7 @@ TEST_P(OnEveryToday, DatedLinesOfTheTwoYearSpanAreStoredOthersAreNotes) {
     const std::string line = "15MAR" + TwoDigits(c.year) + "  Ides";
     EXPECT_EQ(PlaceLine(schedule, line, PlaceMode::kLoad), c.outcome) << line;
     if (c.outcome == PlaceOutcome::kStored) {
+      ASSERT_TRUE(InSpan(schedule, c.year)) << c.year;
       EXPECT_EQ(SlotText(schedule, c.year, 3, 15, 1), line);
     }
   }
@@ -118,6 +119,8 @@ TEST_P(OnEveryToday, YearlyLinesAreHeldUnderEveryYearTheirDayHas) {
   Schedule schedule = Made(kTwoYears);
   const std::string todays = YearlyPrefix(t.day, t.month) + "  Every year today";
   ASSERT_EQ(PlaceLine(schedule, todays, PlaceMode::kLoad), PlaceOutcome::kStored);
+  // The slots of a year outside the span are not there to read.
+  ASSERT_TRUE(InSpan(schedule, t.first_year) && InSpan(schedule, t.last_year));
   for (int year = t.first_year; year <= t.last_year; ++year) {
     const bool has_day = t.day <= MonthLength(t.month, static_cast<int16_t>(year));
     EXPECT_EQ(SlotText(schedule, year, t.month, t.day, 1), has_day ? todays : "") << year;

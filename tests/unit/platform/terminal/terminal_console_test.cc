@@ -218,11 +218,8 @@ TEST_F(TerminalConsoleTest, LoneEscIsEscWithin30Ms) {
   EXPECT_FALSE(keyboard_.Take(key)) << "it may still be Alt or a sequence";
 
   Later(30'000);
-  const auto started = SteadyMicros();
-  console_->Rest(system_clock_, 10'000'000);
-  EXPECT_LT(SteadyMicros() - started, 5'000'000) << "a rest ends when the wait is up";
   console_->Pump(keyboard_, mouse_);
-  ASSERT_TRUE(keyboard_.Take(key));
+  ASSERT_TRUE(keyboard_.Take(key)) << "still held 30 ms on";
   EXPECT_EQ(key, (BiosKey{0x1B, kScanEsc, 0}));
 }
 
@@ -241,9 +238,6 @@ TEST_F(TerminalConsoleTest, SplitSequenceIsOneKeyWhenItsEndComes450MsLater) {
 TEST_F(TerminalConsoleTest, SequenceNotEnded500MsAfterItsLastByteIsDropped) {
   Type("\x1b[<0;10");
   Later(500'000);
-  const auto started = SteadyMicros();
-  console_->Rest(system_clock_, 10'000'000);
-  EXPECT_LT(SteadyMicros() - started, 5'000'000) << "a rest ends when the wait is up";
   console_->Pump(keyboard_, mouse_);
   Type("x");
   BiosKey key;
@@ -251,6 +245,24 @@ TEST_F(TerminalConsoleTest, SequenceNotEnded500MsAfterItsLastByteIsDropped) {
   EXPECT_EQ(key.ascii, 'x') << "the broken report's bytes were dropped";
   EXPECT_FALSE(keyboard_.Take(key));
   EXPECT_FALSE(mouse_.HasEvents());
+}
+
+// A rest ends where the decoder must decide on the bytes it holds, long
+// before its own end. The console's clock is moved past every wait of the
+// decoder first: it stands still during the rest, so a rest before the
+// decoder's deadline would never end.
+TEST_F(TerminalConsoleTest, RestEndsWhenHeldBytesAreDue) {
+  for (const std::string_view held : {"\x1b", "\x1b[<0;10"}) {
+    Type(held);
+    Later(5'000'000);
+    const auto started = SteadyMicros();
+    console_->Rest(system_clock_, 10'000'000);
+    EXPECT_LT(SteadyMicros() - started, 5'000'000) << "a rest ends when the wait is up";
+    console_->Pump(keyboard_, mouse_);
+    BiosKey key;
+    while (keyboard_.Take(key)) {
+    }
+  }
 }
 
 // More keys at once than the buffer holds are a flood, not typing: taken
