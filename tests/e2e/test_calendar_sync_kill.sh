@@ -44,8 +44,11 @@ phone_add() {
     "$1" "$2" "$3" >"$W/ours/$1.ics"
 }
 
-# A schedule of 60 lines synced once, then changed on both sides.
-W=$TMP/before
+# A schedule of 60 lines synced once, then changed on both sides. Every
+# sync runs in W, restored from that moment before each: the state is of
+# the vdir in that place, and one of a vdir elsewhere would start anew.
+W=$TMP/run
+restore() { rm -rf "$W" && cp -a "$TMP/before" "$W"; }
 mkdir -p "$W/cal" "$W/ours"
 {
   for i in $(seq 1 40); do printf '%02dJAN27  Entry %d\r\n' $((i % 28 + 1)) "$i"; done
@@ -64,12 +67,14 @@ phone_delete "Entry 5"                                 # edited here, deleted th
 for i in 30 31 32; do phone_delete "Entry $i"; done
 for i in 1 2 3 4 5; do phone_add "phone-$i" "202702$((10 + i))" "Added on the phone $i"; done
 
+cp -a "$W" "$TMP/before"
+
 # The whole sync, once as it runs and once traced for its system calls.
-cp -a "$W" "$TMP/whole"
-sync_in "$TMP/whole" || { echo "the whole sync failed"; cat "$TMP/whole/sync.err"; exit 1; }
-WANT=$(world_of "$TMP/whole")
-cp -a "$W" "$TMP/traced"
-sync_in "$TMP/traced" strace -o "$TMP/calls"
+sync_in "$W" || { echo "the whole sync failed"; cat "$W/sync.err"; exit 1; }
+grep -q "changed on both sides" "$W/sync.err" || { echo "the whole sync found no change on both sides"; cat "$W/sync.err"; exit 1; }
+WANT=$(world_of "$W")
+restore
+sync_in "$W" strace -o "$TMP/calls"
 # The sync's own work starts where it reads its state; NTH[i] says which
 # call of its kind the i-th of it is, counting those before it too.
 mapfile -t ALL < <(sed -n 's/^\([a-z0-9_]*\)(.*/\1/p' "$TMP/calls")
@@ -89,20 +94,18 @@ echo "seed $SEED, $ROUNDS rounds over ${#CALLS[@]} system calls"
 # is run again at another moment, up to twice the rounds in all.
 killed=0 differ=0 temporaries=0
 for ((round = 1; killed < ROUNDS && round <= 2 * ROUNDS; round++)); do
-  R=$TMP/round
-  rm -rf "$R"
-  cp -a "$W" "$R"
+  restore
   at=$(( (RANDOM * 32768 + RANDOM) % ${#CALLS[@]} ))
   call=${CALLS[at]} nth=${NTH[at]}
   # (in a subshell, so that the shell's "Killed" stays out of the log)
-  (sync_in "$R" strace -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$nth") 2>/dev/null
+  (sync_in "$W" strace -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$nth") 2>/dev/null
   [ $? -eq 137 ] && killed=$((killed + 1))
-  sync_in "$R" || { echo "round $round: the sync after the kill failed"; cat "$R/sync.err"; }
-  if [ "$(world_of "$R")" != "$WANT" ]; then
+  sync_in "$W" || { echo "round $round: the sync after the kill failed"; cat "$W/sync.err"; }
+  if [ "$(world_of "$W")" != "$WANT" ]; then
     differ=$((differ + 1))
-    [ $differ -le 3 ] && { echo "round $round, killed at $call #$nth:"; diff <(echo "$WANT") <(world_of "$R") | head -20; }
+    [ $differ -le 3 ] && { echo "round $round, killed at $call #$nth:"; diff <(echo "$WANT") <(world_of "$W") | head -20; }
   fi
-  ls -A "$R/ours" "$R/cal" | grep -q '\.tmp$' && temporaries=$((temporaries + 1))
+  ls -A "$W/ours" "$W/cal" | grep -q '\.tmp$' && temporaries=$((temporaries + 1))
 done
 check "the sync killed $ROUNDS times ($killed in $((round - 1)) rounds)" [ "$killed" -eq "$ROUNDS" ]
 check "each killed sync and the next end as one never killed ($differ differ)" [ "$differ" -eq 0 ]
