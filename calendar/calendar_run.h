@@ -4,6 +4,7 @@
 // (or a test) and passed by reference. Starting again makes a new one.
 
 #include "calendar/day_display.h"
+#include "calendar/month_alerts.h"
 #include "calendar/month_display.h"
 #include "calendar/notes.h"
 #include "calendar/schedule.h"
@@ -30,6 +31,7 @@ struct CalendarRun {
   MonthDisplay month;
   NotesState notes;
   DayList day;
+  MonthAlerts month_alerts;
   LineEditor editor{pc, screen, windows, timing, EditorCopy::kCalendar};
 };
 

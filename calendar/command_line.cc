@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calendar/agenda.h"
+#include "calendar/alerts_run.h"
 #include "calendar/command_messages.h"
 #include "calendar/ics_helper.h"
 #include "calendar/schedule_dates.h"
@@ -76,6 +77,13 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
   const LocalTime today = clock->Now();
   const Dos dos(Setting("QEL_DRIVES"));
   if (args[0] == "--agenda") return Agenda(dos, today, args);
+  if (args[0] == "--alerts" && args.size() == 1) {
+    std::string alert_problem;
+    AlertState alerts = AlertStateFromSettings(alert_problem);
+    if (!alert_problem.empty()) TellSettingProblem("qelcldr", alert_problem);
+    EndSignals signals;
+    return RunAlerts(dos, *clock, alerts, signals, stdout);
+  }
   return CommandUsage();
 }
 

@@ -16,6 +16,8 @@ inline constexpr ProgramHelp kCalendarHelp = {
     "qelcldr",
     "qelcldr [2|3|4]                 the calendar; the digit answers how many years to keep\n"
     "       qelcldr --agenda [YYYY-MM-DD]   the day's reminders (today by default), by the menu's rules\n"
+    "       qelcldr --alerts                waits; at each timed reminder's time prints its line and\n"
+    "                                       runs QEL_NOTIFY with it, until ended (SIGTERM, Ctrl-C)\n"
     "       qelcldr --export-ics FILE       the schedule as iCalendar\n"
     "       qelcldr --import-ics FILE       an iCalendar file's events merged into QELCLDR.SKD\n"
     "       qelcldr --sync DIR              QELCLDR.SKD and the vdir DIR kept in step both ways\n"

@@ -122,8 +122,9 @@ void WaitForMonthKey(CalendarRun& run) {
   wait.clock = ClockRefresh::kEachSecond;
   wait.clock_row = kClockRow;
   wait.clock_column = kClockColumn;
-  wait.after_poll = [](KeyEvent& key) {
+  wait.after_poll = [&run](KeyEvent& key) {
     if (IsRightClick(key)) key.code = 0;  // the right button means nothing here
+    if (key.code == 0) MonthWaitingWork(run);
   };
   WaitKey(run.pc, run.screen, run.timing, wait, run.month.key);
 }
@@ -333,6 +334,7 @@ CalendarStep MonthLoopPass(CalendarRun& run) {
     upper = code;
   }
   const CalendarStep step = code == kNoAction ? CalendarStep::kMonthLoop : ActOnKey(run, code, upper);
+  run.month_alerts.schedule_touched = true;
   if (step != CalendarStep::kMonthLoop) return step;
   LimitViewStart(run.schedule, run.month);
   KeepCursorOnCells(run.month);

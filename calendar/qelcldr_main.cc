@@ -11,11 +11,15 @@
 #include "calendar/day_display.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
+#include "screenlib/alerts/alerts.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   qel::LoadSettings("qelcldr");
   if (const std::optional<int> status = qel::RunCommandLine(args)) return *status;
+  std::string alert_problem;
+  qel::AlertState alerts = qel::AlertStateFromSettings(alert_problem);
+  if (!alert_problem.empty()) qel::TellSettingProblem("qelcldr", alert_problem);
   const std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelcldr");
   if (machine == nullptr) return qel::kNoMachineExitCode;
   // QELCLDR.SKD is saved here: temporary files a killed save left go.
@@ -29,9 +33,11 @@ int main(int argc, char** argv) {
   // N at the closing question with an empty undated list starts a new run.
   for (;;) {
     qel::CalendarRun run(machine->pc);
+    run.month_alerts.alerts = std::move(alerts);
     current = &run;
     const qel::CalendarStep step = qel::RunCalendar(run, command_line);
     current = nullptr;
+    alerts = std::move(run.month_alerts.alerts);
     if (step != qel::CalendarStep::kRestart) break;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "menu/exit_shell.h"
 #include "menu/help_windows.h"
 #include "menu/key_decode.h"
+#include "menu/reminder_watch.h"
 #include "menu/start_up.h"
 #include "menu/sub_menu.h"
 #include "screenlib/input/blank_rows.h"
@@ -72,16 +73,14 @@ void WaitForKey(MenuRun& run) {
     }
     IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, run.menu.LastActivity, run.menu.IdleLimit,
                 "QelMenu");
+    if (key.code == 0) MenuWaitingWork(run);
   };
   WaitKey(run.pc, run.screen, run.timing, wait, run.menu.key);
 }
 
 void ShowMenu(MenuRun& run) {
-  MenuScreen& menu = run.menu;
-  DrawMenu(run.pc, run.screen, run.shell, menu);
-  // The clock comes with the menu, so its first frame is whole.
-  ShowIdleClock(run.pc, run.screen, run.timing, run.blanker);
-  ShowTypingCursorAt(run.pc, menu.CursorRow, menu.CursorColumn);
+  const MenuScreen& menu = run.menu;
+  RedrawMenuScreen(run);
   MouseSetPosition(run.pc, run.screen, static_cast<int16_t>(menu.CursorColumn * 8 + 16),
                    static_cast<int16_t>(menu.CursorRow * 8 - 1));
 }
@@ -214,6 +213,14 @@ ShellStep KeyLoopPass(MenuRun& run) {
 }
 
 }  // namespace
+
+void RedrawMenuScreen(MenuRun& run) {
+  MenuScreen& menu = run.menu;
+  DrawMenu(run.pc, run.screen, run.shell, menu);
+  // The clock comes with the menu, so its first frame is whole.
+  ShowIdleClock(run.pc, run.screen, run.timing, run.blanker);
+  ShowTypingCursorAt(run.pc, menu.CursorRow, menu.CursorColumn);
+}
 
 ShellStep KeyLoop(MenuRun& run) {
   for (;;) {

@@ -18,4 +18,8 @@ inline constexpr char kInterpreterMissingMessage[] = "< Command interpreter not 
 // sub-menu was opened) or the end (Esc, or the launcher took over).
 ShellStep KeyLoop(MenuRun& run);
 
+// The menu as the loop's first step draws it (the rows RedrawMode asks for
+// and the reminders), the clock, and the cursor at its place.
+void RedrawMenuScreen(MenuRun& run);
+
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include "menu/menu_actions.h"
 #include "menu/menu_editor.h"
 #include "menu/menu_screen.h"
+#include "menu/reminder_watch.h"
 #include "menu/shell_state.h"
 #include "platform/machine/pc.h"
 #include "screenlib/screen/idle_blanker.h"
@@ -35,6 +36,7 @@ struct MenuRun {
   MenuEditor menu_editor;
   LineEditor editor{pc, screen, windows, timing, EditorCopy::kMenuShell};
   DosHelpTable dos_help;  // QELBASE.HLP as loaded so far in this run
+  ReminderWatch reminder_watch;
 };
 
 // Where the shell goes on after a stage, as its steps jump.

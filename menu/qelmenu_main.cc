@@ -14,6 +14,7 @@
 #include "menu/system_actions.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
+#include "screenlib/alerts/alerts.h"
 
 namespace {
 
@@ -48,10 +49,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s\n", std::string(kMenuHelp.usage).c_str());
     return kUsageExitCode;
   }
+  std::string alert_problem;
+  qel::AlertState alerts = qel::AlertStateFromSettings(alert_problem);
+  if (!alert_problem.empty()) qel::TellSettingProblem("qelmenu", alert_problem);
   const std::unique_ptr<qel::Machine> machine = qel::StartMachine("qelmenu");
   if (machine == nullptr) return qel::kNoMachineExitCode;
   qel::SystemActions actions(machine->dos);
   qel::MenuRun run(machine->pc, actions);
+  run.reminder_watch.alerts = std::move(alerts);
   qel::RunShell(run);
   return 0;
 }

@@ -16,23 +16,37 @@ constexpr size_t kShownLength = 78;
 constexpr int16_t kMoreColumn = 72;
 constexpr double kMoreAlarmSetting = 2.0;
 
-bool ReadReminderFile(const Dos& dos, const Shell& shell, std::string& bytes) {
-  return dos.ReadWhole(shell.MenuPath + "\\" + shell.ReminderFileName, bytes) == kDosOk;
+bool ReadNamedFile(const Dos& dos, const Shell& shell, std::string& bytes,
+                   const std::function<void(const std::string&)>& before_read) {
+  const std::string path = shell.MenuPath + "\\" + shell.ReminderFileName;
+  if (before_read) {
+    std::string host_path;
+    if (dos.Resolve(path, host_path) == kDosOk) before_read(host_path);
+  }
+  return dos.ReadWhole(path, bytes) == kDosOk;
 }
 
 }  // namespace
 
-void CollectReminders(const Dos& dos, Shell& shell, const MenuScreen& menu) {
+bool ReadReminderFile(const Dos& dos, Shell& shell, std::string& bytes,
+                      const std::function<void(const std::string& host_path)>& before_read) {
+  if (ReadNamedFile(dos, shell, bytes, before_read)) return true;
+  shell.ReminderFileName = std::string(kCalendarReminderFile);
+  return ReadNamedFile(dos, shell, bytes, before_read);
+}
+
+void TakeReminders(Shell& shell, const MenuScreen& menu, std::string bytes) {
   shell.Reminders = {};
   shell.ReminderCount = 0;
-  std::string bytes;
-  if (!ReadReminderFile(dos, shell, bytes)) {
-    shell.ReminderFileName = std::string(kCalendarReminderFile);
-    if (!ReadReminderFile(dos, shell, bytes)) return;
-  }
   for (std::string& line : RemindersOfDay(std::move(bytes), menu.TodayName, menu.TodayText, kReminderSlots)) {
     shell.Reminders[shell.ReminderCount++] = std::move(line);
   }
+}
+
+void CollectReminders(const Dos& dos, Shell& shell, const MenuScreen& menu) {
+  std::string bytes;
+  if (!ReadReminderFile(dos, shell, bytes)) bytes.clear();
+  TakeReminders(shell, menu, std::move(bytes));
 }
 
 void DrawReminders(Pc& pc, const ScreenState& state, const Shell& shell) {

@@ -3,6 +3,9 @@
 // schedule file (QELMENU.SKD, else the calendar's QELCLDR.SKD) in the menu
 // directory, collected when a menu is loaded and drawn with the menu.
 
+#include <functional>
+#include <string>
+
 #include "menu/menu_screen.h"
 #include "menu/shell_state.h"
 #include "platform/machine/pc.h"
@@ -15,6 +18,15 @@ namespace qel {
 // turns the name to QELCLDR.SKD for the rest of the run; no file, no
 // reminders.
 void CollectReminders(const Dos& dos, Shell& shell, const MenuScreen& menu);
+
+// The reminder file's bytes, as CollectReminders reads them; false when
+// there is none. `before_read`, when given, is called with the host path
+// of each file just before it is read.
+bool ReadReminderFile(const Dos& dos, Shell& shell, std::string& bytes,
+                      const std::function<void(const std::string& host_path)>& before_read = nullptr);
+
+// Today's reminders among the file's bytes, five at most, into the shell.
+void TakeReminders(Shell& shell, const MenuScreen& menu, std::string bytes);
 
 // From the row after the display lines, one reminder a row in the Footer
 // prompts colour; those that do not fit sound the alarm and mark the

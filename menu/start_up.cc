@@ -8,12 +8,11 @@
 #include "menu/key_decode.h"
 #include "menu/key_loop.h"
 #include "menu/path_definition.h"
-#include "menu/reminders.h"
+#include "menu/reminder_watch.h"
 #include "menu/select_file.h"
 #include "menu/sub_menu.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
-#include "screenlib/dates/dates.h"
 #include "screenlib/line_editor/drive_prompt.h"
 #include "screenlib/input/key_input.h"
 #include "screenlib/color/output_color.h"
@@ -31,7 +30,6 @@ constexpr int16_t kPathPromptRow = 20;
 constexpr int16_t kPathPromptColumn = 5;
 constexpr double kMessageAlarm = 2.0;
 constexpr int16_t kLastFastStartCode = 126;
-constexpr int16_t kFullWeekdayName = 2;
 
 // The hand-off file in the current directory, when the menu it names can be
 // shown: else the start is one from DOS, and the file is deleted at the end.
@@ -123,13 +121,6 @@ bool FastStart(MenuRun& run) {
   return true;
 }
 
-void ReadToday(MenuRun& run) {
-  std::string date;
-  int16_t day_count = 0;
-  WeekdayName(run.pc.clock, date, run.menu.TodayName, day_count, kFullWeekdayName);
-  TodayAs(run.pc.clock, run.menu.TodayText, kTodayDDMMMYY);
-}
-
 }  // namespace
 
 ShellStep LoadMenu(MenuRun& run) {
@@ -141,8 +132,7 @@ ShellStep LoadMenu(MenuRun& run) {
     if (FastStart(run)) return ShellStep::kKeyLoop;
     switch (ReadDisplayFile(run.pc.dos, shell)) {
       case DisplayRead::kLoaded:
-        ReadToday(run);
-        CollectReminders(run.pc.dos, shell, run.menu);
+        ReadRemindersOfToday(run);
         return ShellStep::kKeyLoop;
       case DisplayRead::kNotOpened:
         break;

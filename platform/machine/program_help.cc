@@ -26,7 +26,11 @@ constexpr std::string_view kSettings =
     "  QEL_COM2_SPEED  the speed of COM2 in bits per second (default 2400)\n"
     "  QEL_SCREENSHOTS  a directory: on SIGUSR1 the shown screen is saved there as\n"
     "              PROGRAM-NNN.BIN (4000 bytes of character and attribute) and\n"
-    "              PROGRAM-NNN.PAL (the 16 palette registers)\n";
+    "              PROGRAM-NNN.PAL (the 16 palette registers)\n"
+    "  QEL_ALERT_MINUTES  minutes 0-1440 before a timed reminder's time (HH:MM in\n"
+    "              columns 10-14) that it alerts, or off (default 0)\n"
+    "  QEL_NOTIFY  a program each alert also runs with the reminder's line as its one\n"
+    "              argument, without a shell (such as notify-send; default none)\n";
 
 }  // namespace
 

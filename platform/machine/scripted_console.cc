@@ -129,6 +129,12 @@ void ScriptedConsole::QueueText(std::string_view cp437, int64_t delay_micros, bo
 
 void ScriptedConsole::WakeAfter(int64_t delay_micros) { Queue({0, std::nullopt, std::nullopt}, delay_micros); }
 
+void ScriptedConsole::Act(std::function<void()> act, int64_t delay_micros) {
+  Input input{0, std::nullopt, std::nullopt};
+  input.act = std::move(act);
+  Queue(std::move(input), delay_micros);
+}
+
 void ScriptedConsole::Press(int row, int col, uint16_t buttons, int64_t delay_micros) {
   Queue({0, std::nullopt, MouseEvent{row, col, buttons}}, delay_micros);
 }
@@ -145,6 +151,14 @@ void ScriptedConsole::Click(int row, int col, uint16_t buttons, int64_t delay_mi
 void ScriptedConsole::Pump(Keyboard& keyboard, Mouse& mouse) {
   const int64_t now = Now();
   while (!queue_.empty() && queue_.front().due <= now) {
+    if (queue_.front().act) {
+      // Taken off first: the act may queue more.
+      const std::function<void()> act = std::move(queue_.front().act);
+      queue_.pop_front();
+      idle_micros_ = 0;
+      act();
+      continue;
+    }
     const Input& input = queue_.front();
     if (input.key && !input.at_once && !input.pasted && keyboard.Full()) return;
     if (input.key && input.pasted) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ class ScriptedConsole final : public Console {
   // A moment the test looks at the screen: a rest ends there, as at input,
   // though nothing arrives.
   void WakeAfter(int64_t delay_micros);
+  // Something done at a moment while the program runs, as another program
+  // writing a file then, or the test looking at the screen: a rest ends
+  // there, as at input, and the act runs on the program's next poll.
+  void Act(std::function<void()> act, int64_t delay_micros);
   // Queues a press only, or a release only (to hold a button).
   void Press(int row, int col, uint16_t buttons, int64_t delay_micros = 0);
   void Release(int row, int col, int64_t delay_micros = 0);
@@ -70,6 +75,7 @@ class ScriptedConsole final : public Console {
     std::optional<MouseEvent> mouse;
     bool at_once = false;  // pushed even into a full buffer
     bool pasted = false;
+    std::function<void()> act = nullptr;
   };
   void QueueText(std::string_view cp437, int64_t delay_micros, bool at_once, bool pasted);
   int64_t Now() const;

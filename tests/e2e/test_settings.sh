@@ -3,6 +3,7 @@
 # over it, and a line that cannot be used told with its number.
 . "$(dirname "$0")/lib.sh"
 
+export XDG_CONFIG_HOME=$TMP/config
 dir=$TMP/cal
 mkdir -p "$dir" "$XDG_CONFIG_HOME/qel"
 printf '%s\r\n' "21DEC26  Monday's line" "22DEC26  Tuesday's line" "<*>" >"$dir/QELCLDR.SKD"
