@@ -176,11 +176,7 @@ void WriteHeader(CalendarRun& run) {
   // before leaves nothing behind.
   WriteAt(run, kHeaderRow, 5, kColorText, std::string(kShownWidth, ' '));
   WriteAt(run, kHeaderRow, 5, color, "  " + FormatDate(at.day, at.month, at.year, kDateLong));
-  std::string date = FormatDate(at.day, at.month, at.year, kDateDashed);
-  std::string name;
-  int16_t day_count = 0;
-  WeekdayName(run.pc.clock, date, name, day_count, 0);
-  WriteAt(run, kHeaderRow, 35, color, name);
+  WriteAt(run, kHeaderRow, 35, color, WeekdayNameOf({at.year, at.month, at.day}, 0));
   WriteAt(run, kHeaderRow, 74, color, " ");
 }
 

@@ -23,7 +23,6 @@ constexpr int kFirstWeekBoxRow = 3;
 constexpr int kLastViewMonth = 7;  // July of the last year shows its last six months
 constexpr int16_t kMiddleBoxFirstColumn = 32;
 constexpr int16_t kMiddleBoxLastColumn = 50;
-constexpr std::string_view kWeekdayLookup = "xxSUNMONTUEWEDTHUFRISAT";
 constexpr uint8_t kBlack = 0;
 constexpr std::string_view kMouseHook = "\xB0";
 
@@ -56,14 +55,7 @@ std::string TitleRow(const std::string& name, int16_t year) {
 }
 
 // Sunday is 1.
-int FirstDayColumn(Pc& pc, int16_t month, int16_t year) {
-  std::string date = FormatDate(1, month, year, kDateDashed);
-  std::string name;
-  int16_t day_count = 0;
-  WeekdayName(pc.clock, date, name, day_count, 1);
-  const size_t found = kWeekdayLookup.find(name);
-  return found == std::string_view::npos ? 1 : static_cast<int>(found + 1) / 3;
-}
+int FirstDayColumn(int16_t month, int16_t year) { return (WeekdayOf({year, month, 1}) + 1) % 7 + 1; }
 
 bool HasReminder(const Schedule& schedule, int16_t year, int16_t month, int16_t day) {
   return InSpan(schedule, year) && !SlotText(schedule, year, month, day, 1).empty();
@@ -95,7 +87,7 @@ void DrawMonthBox(Pc& pc, const ScreenState& state, const Schedule& schedule, Mo
   SelectColor(pc, state, kColorHighlight);
   WriteAt(pc, top + 1, column + 3, name);
 
-  const int first = FirstDayColumn(pc, month, year);
+  const int first = FirstDayColumn(month, year);
   int16_t day = 0;
   for (int cell = 1; cell <= kWeekRows * 7; ++cell) {
     const int row = top + kFirstWeekBoxRow + (cell - 1) / 7;

@@ -38,7 +38,6 @@ constexpr int kRowWidth = 80;
 constexpr int16_t kHookColumn = 80;
 constexpr int16_t kHomeHookRow = 12;
 constexpr int kDaysInWeek = 7;
-constexpr std::string_view kMonday = "MON";
 constexpr std::string_view kMouseHook = "\xB0";
 constexpr std::string_view kOutsideSpan = "< Date is outside the calendar's years! >";
 
@@ -119,13 +118,6 @@ void DrawWeekFrame(CalendarRun& run) {
   for (const int16_t row : {int16_t{2}, kHomeHookRow, int16_t{22}}) WriteAt(pc, row, kHookColumn, kMouseHook);
 }
 
-bool IsMonday(Pc& pc, int16_t day, int16_t month, int16_t year) {
-  std::string date = FormatDate(day, month, year, kDateDashed);
-  std::string name;
-  int16_t day_count = 0;
-  WeekdayName(pc.clock, date, name, day_count, 1);
-  return name == kMonday;
-}
 
 // The slot's text; a day outside the span has none.
 const std::string& StoreTextOf(const Schedule& schedule, const ScheduleDate& date, int slot) {
@@ -193,7 +185,7 @@ void DrawWeek(CalendarRun& run, WeekDisplay& week) {
   int16_t month = selected.month;
   int16_t year = selected.year;
   int weekday = 0;  // of the selected date, Monday 0
-  while (weekday < kDaysInWeek - 1 && !IsMonday(run.pc, day, month, year)) {
+  while (weekday < kDaysInWeek - 1 && WeekdayOf({year, month, day}) != 0) {
     StepDayBack(day, month, year);
     ++weekday;
   }

@@ -110,24 +110,40 @@ void TodayAs(Clock& clock, std::string& date, int16_t form) {
   }
 }
 
-void WeekdayName(Clock& clock, std::string& date, std::string& name, int16_t& day_count,
-                 int16_t style) {
-  if (date.empty()) date = DateString(clock.Now());
-  const int m = DateFieldValue(Mid(date, 1, 2));
-  const int d = DateFieldValue(Mid(date, 4, 2));
-  const int y = YearsSince1900(date);
+namespace {
 
+// Grows by one a day within a year and leaves the weekday (0 = Monday) on
+// division by 7; y counts from 1900.
+int DayCount(int m, int d, int y) {
   int g = DaysBeforeMonth(m) + d;
   if (m > 2 && (y - 68) % 4 == 0) ++g;  // leap day; holds for every year 1901-2099
   const int n = (y - 68) * 365 + FloorDiv(y - 69, 4);
-  g += FloorMod(n, 7);
-  day_count = static_cast<int16_t>(g);
+  return g + FloorMod(n, 7);
+}
 
-  // Subtracting 7 while g >= 7; a nonsense day below 1 is brought into range
-  // too, so that every text names some weekday.
-  name = kWeekdayNames[FloorMod(g, 7)];
+// Subtracting 7 while g >= 7; a nonsense day below 1 is brought into range
+// too, so that every text names some weekday.
+std::string StyledWeekday(int day_count, int16_t style) {
+  std::string name(kWeekdayNames[FloorMod(day_count, 7)]);
   if (style == 1 || style == 3) name.resize(3);
   if (style <= 1) ToUpper(name);
+  return name;
+}
+
+}  // namespace
+
+void WeekdayName(Clock& clock, std::string& date, std::string& name, int16_t& day_count,
+                 int16_t style) {
+  if (date.empty()) date = DateString(clock.Now());
+  const int g = DayCount(DateFieldValue(Mid(date, 1, 2)), DateFieldValue(Mid(date, 4, 2)), YearsSince1900(date));
+  day_count = static_cast<int16_t>(g);
+  name = StyledWeekday(g, style);
+}
+
+int WeekdayOf(const Date& date) { return FloorMod(DayCount(date.month, date.day, date.year - 1900), 7); }
+
+std::string WeekdayNameOf(const Date& date, int16_t style) {
+  return StyledWeekday(DayCount(date.month, date.day, date.year - 1900), style);
 }
 
 void MonthInfo(int16_t& month, std::string& name, int16_t& days, int16_t year) {

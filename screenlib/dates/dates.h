@@ -50,6 +50,20 @@ void TodayAs(Clock& clock, std::string& date, int16_t form);
 void WeekdayName(Clock& clock, std::string& date, std::string& name, int16_t& day_count,
                  int16_t style);
 
+// A date by its numbers: the full year, month 1-12, day 1-31.
+struct Date {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+};
+
+// The weekday of a date, 0 = Monday, by WeekdayName's rule without a date
+// text. Pre: year 1901-2099, where that rule holds.
+int WeekdayOf(const Date& date);
+
+// Its name in one of WeekdayName's styles.
+std::string WeekdayNameOf(const Date& date, int16_t style);
+
 // For month 1-12 sets the full name and the number of days in that month of
 // `year` (the full year, 1992). Month 0 is first looked up from the first
 // three letters of `name` in any case and written back, 0 when not found.

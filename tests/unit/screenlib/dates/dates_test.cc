@@ -143,7 +143,8 @@ TEST(WeekdayName, EmptyDateMeansToday) {
 }
 
 // Every date from 1 January 1901 to 31 December 2099 against the system's
-// calendar; within a year the day count grows by one a day.
+// calendar; within a year the day count grows by one a day; the date by its
+// numbers gives the same weekday in every style.
 TEST(WeekdayName, AgreesWithTheGregorianCalendar) {
   VirtualClock clock = ClockOn(1980, 1, 1);
   const chr::sys_days first = chr::sys_days(chr::year(1901) / 1 / 1);
@@ -157,6 +158,17 @@ TEST(WeekdayName, AgreesWithTheGregorianCalendar) {
     WeekdayName(clock, date, name, day_count, 2);
     ASSERT_EQ(name, kWeekdays[WeekdayIndex(ymd)]) << date;
     ASSERT_EQ(day_count % 7, WeekdayIndex(ymd)) << date;
+    const Date numbers = {static_cast<int16_t>(static_cast<int>(ymd.year())),
+                          static_cast<int16_t>(static_cast<unsigned>(ymd.month())),
+                          static_cast<int16_t>(static_cast<unsigned>(ymd.day()))};
+    ASSERT_EQ(WeekdayOf(numbers), WeekdayIndex(ymd)) << date;
+    for (int16_t style = 0; style <= 4; ++style) {
+      std::string styled;
+      std::string same_date = date;
+      int16_t same_count = 0;
+      WeekdayName(clock, same_date, styled, same_count, style);
+      ASSERT_EQ(WeekdayNameOf(numbers, style), styled) << date << " style " << style;
+    }
     if (ymd.month() != chr::January || ymd.day() != chr::day(1)) {
       ASSERT_EQ(day_count, previous_count + 1) << date;
     }
