@@ -131,8 +131,10 @@ check "the calendar ends and the menu comes back with rows 2-25" \
 tm send-keys -t menu Escape
 check "Esc ends the menu" wait_for 10 ended "$d/MENU"
 
-# The calendar on a virtual clock of Monday 21 December 2026.
+# The calendar on a virtual clock of Monday 21 December 2026, with the
+# starter schedule the installation gives.
 mkdir -p "$d/CAL"
+cp "$QEL_BIN_DIR/../share/qel/QELCLDR.SKD" "$d/CAL/"
 ln -s "$QEL_BIN_DIR/qelcldr" "$d/CAL/qelcldr"
 start cal "$d/CAL" qelcldr QEL_CLOCK=2026-12-21T10:00:00
 check "the span question" wait_shows cal "Do you want <2>, <3>, or <4> year span:"
@@ -160,7 +162,11 @@ check "the day's edit field above its footer" row_has cal 23 "08NOV26"
 press cal Escape "$DAY_FOOTER"
 press cal Escape "$MONTH_FOOTER"
 
+# Today's week, with the starter's yearly reminder of 24 December.
+tm send-keys -t cal Home
+wait_for 10 input_taken cal
 press cal w "$WEEK_FOOTER"
+check "the week's yearly reminder whole" shows cal "Christmas Eve"
 check "the week's footer on the last row" row_is cal 24 "$WEEK_FOOTER"
 press cal F1 "Press any <KEY> to continue:"
 check "the week display's help" shows cal "[ WEEK DISPLAY HELP ]"
