@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "calendar/agenda.h"
 #include "calendar/alerts_run.h"
@@ -44,22 +45,75 @@ bool ParseIsoDate(const std::string& text, LocalTime& date) {
   return true;
 }
 
-int Agenda(const Dos& dos, const LocalTime& today, const std::vector<std::string>& args) {
-  LocalTime day = today;
-  if (args.size() > 2) return CommandUsage();
-  if (args.size() == 2 && !ParseIsoDate(args[1], day)) {
-    return CommandFailure("not a date of the form YYYY-MM-DD: " + args[1]);
+// A bad argument is said, with exit status 2 as for a wrong command line.
+int BadArgument(const std::string& message) {
+  std::fprintf(stderr, "qelcldr: %s\n", message.c_str());
+  return kCommandUsage;
+}
+
+// The days an agenda may cover: ten years.
+constexpr int kMostAgendaDays = 3660;
+
+// Days from one date to another, the first one counted.
+int DaysFromTo(LocalTime from, const LocalTime& to) {
+  int days = 1;
+  int16_t day = static_cast<int16_t>(from.day);
+  int16_t month = static_cast<int16_t>(from.month);
+  int16_t year = static_cast<int16_t>(from.year);
+  while ((year != to.year || month != to.month || day != to.day) && days <= kMostAgendaDays) {
+    StepDayForward(day, month, year);
+    ++days;
   }
+  return days;
+}
+
+// --agenda [FROM [TO]] [--days N] [--tsv]
+int Agenda(const Dos& dos, const LocalTime& today, const std::vector<std::string>& args) {
+  std::vector<LocalTime> dates;
+  int days = 0;
+  bool tsv = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--tsv") {
+      tsv = true;
+    } else if (args[i] == "--days" && i + 1 < args.size() && days == 0) {
+      const std::string& count = args[++i];
+      days = count.size() <= 4 && !count.empty() && count.find_first_not_of("0123456789") == std::string::npos
+                 ? std::stoi(count)
+                 : -1;
+      if (days < 1 || days > kMostAgendaDays) {
+        return BadArgument("not a number of days from 1 to " + std::to_string(kMostAgendaDays) + ": " + count);
+      }
+    } else if (!args[i].starts_with("--") && dates.size() < 2) {
+      LocalTime date = today;
+      if (!ParseIsoDate(args[i], date)) return BadArgument("not a date of the form YYYY-MM-DD: " + args[i]);
+      dates.push_back(date);
+    } else {
+      return CommandUsage();
+    }
+  }
+  if (dates.size() == 2 && days != 0) return CommandUsage();
+  const LocalTime first = dates.empty() ? today : dates[0];
+  if (dates.size() == 2) {
+    const LocalTime& last = dates[1];
+    if (std::tie(last.year, last.month, last.day) < std::tie(first.year, first.month, first.day)) {
+      return BadArgument("the agenda's last day comes before its first: " + args[1] + " " + args[2]);
+    }
+    days = DaysFromTo(first, last);
+    if (days > kMostAgendaDays) return BadArgument("an agenda covers at most ten years");
+  }
+  if (days == 0) days = 1;
   std::string bytes;
   if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err != kDosOk) {
     return CommandFailure(FileProblem(dos, kScheduleFileName, err));
   }
-  for (const std::string& line : AgendaOfDay(std::move(bytes), static_cast<int16_t>(day.day),
-                                              static_cast<int16_t>(day.month), static_cast<int16_t>(day.year))) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+  const AgendaForm form = tsv ? AgendaForm::kTsv : days == 1 ? AgendaForm::kLines : AgendaForm::kHeadings;
+  const std::string text = AgendaText(AgendaOfDays(std::move(bytes), static_cast<int16_t>(first.year),
+                                                   static_cast<int16_t>(first.month), static_cast<int16_t>(first.day), days),
+                                      form);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return CommandFailure("cannot write the standard output");
   }
-  return std::fflush(stdout) == 0 ? 0 : kCommandFailed;
+  return 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/schedule_lines.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
+#include "common/typed_lines.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
@@ -138,6 +139,7 @@ std::string UsingNumber(int32_t value, int width) {
 }
 
 void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
+  bytes = WithTypedLinesAsCp437(std::move(bytes));
   TextReader reader = TextReader::Over(bytes);
   KeptOverFile kept(bytes, schedule.KeptAside);
   int32_t entries = 0;

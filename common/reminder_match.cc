@@ -5,6 +5,7 @@
 #include "common/schedule_lines.h"
 #include "common/text_case.h"
 #include "common/text_reader.h"
+#include "common/typed_lines.h"
 #include "platform/dos/dos.h"
 
 namespace qel {
@@ -45,7 +46,7 @@ class NextOccurrence {
 std::vector<std::string> RemindersOfDay(std::string bytes, std::string_view day_name, std::string_view date_key,
                                         size_t limit) {
   std::vector<std::string> reminders;
-  TextReader reader(std::move(bytes));
+  TextReader reader(WithTypedLinesAsCp437(std::move(bytes)));
   const std::string_view file = reader.bytes();
   const std::string weekday = UpperCase(day_name.substr(0, 3));
   NextOccurrence weekday_at(file, weekday);

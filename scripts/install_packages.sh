@@ -2,13 +2,13 @@
 # Installs the Debian packages a fresh machine lacks: `build` for building
 # and running the suite (and the pager and editor of the demo menu), `test`
 # for that and every test (tmux, clang for the fuzz targets, GoogleTest,
-# Google Benchmark, Python's icalendar to read our export, ansilove for the
-# screenshots, man-db (with groff) for the manual pages, dpkg-dev for the
-# package, radicale, vdirsyncer and khal for the sync tests against a real
-# server, strace to kill a sync at a chosen system call, dialog, calcurse and
-# remind, the peers of bench/peers.sh), `screenshot` for scripts/screenshot.sh.
-# As root apt-get runs as it is; otherwise through sudo when there is one, or
-# it says what to run.
+# Google Benchmark, Python's icalendar, calcurse and khal to read our
+# export, ansilove for the screenshots, man-db (with groff) for the manual
+# pages, dpkg-dev for the package, radicale, vdirsyncer and khal for the sync
+# tests against a real server, strace to kill a sync at a chosen system
+# call, dialog, calcurse and remind, the peers of bench/peers.sh),
+# `screenshot` for scripts/screenshot.sh. As root apt-get runs as it is;
+# otherwise through sudo when there is one, or it says what to run.
 set -euo pipefail
 case "${1:-}" in
   build) packages=(cmake g++ make pkg-config libical-dev less vim-tiny) ;;

@@ -1,5 +1,8 @@
 #include "platform/terminal/cp437.h"
 
+#include <iconv.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -338,6 +341,93 @@ constexpr bool NoCharacterTwice() {
 }
 static_assert(NoCharacterTwice(), "a character may stand for one CP437 byte only");
 
+struct CodePoint {
+  char32_t code = 0;
+  size_t length = 0;  // its bytes
+};
+
+// The character a text starts with, when it starts with a valid UTF-8
+// sequence: none overlong, no surrogate, nothing past U+10FFFF.
+std::optional<CodePoint> DecodeUtf8(std::string_view text) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return CodePoint{lead, 1};
+  const size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || text.size() < length) return std::nullopt;
+  char32_t code = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  return CodePoint{code, length};
+}
+
+// iconv's transliteration to ASCII, with the translit tables of C.UTF-8 (the
+// C locale's own know little beyond Latin-1), opened once.
+class NearForms {
+ public:
+  NearForms() {
+    locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    convert_ = iconv_open("ASCII//TRANSLIT", "UTF-8");
+  }
+  ~NearForms() {
+    if (convert_ != kNoConverter) iconv_close(convert_);
+    if (locale_ != static_cast<locale_t>(nullptr)) freelocale(locale_);
+  }
+  NearForms(const NearForms&) = delete;
+  NearForms& operator=(const NearForms&) = delete;
+
+  // Its near form in printable ASCII; nothing when iconv has none ("?").
+  std::optional<std::string> Of(char32_t code) {
+    if (convert_ == kNoConverter) return std::nullopt;
+    std::string utf8 = Utf8OfCode(code);
+    char out[32];
+    char* in = utf8.data();
+    size_t in_left = utf8.size();
+    char* at = out;
+    size_t out_left = sizeof out;
+    const locale_t before = locale_ != static_cast<locale_t>(nullptr) ? uselocale(locale_) : nullptr;
+    const size_t result = iconv(convert_, &in, &in_left, &at, &out_left);
+    iconv(convert_, nullptr, nullptr, nullptr, nullptr);
+    if (before != static_cast<locale_t>(nullptr)) uselocale(before);
+    const std::string near(out, static_cast<size_t>(at - out));
+    if (result == static_cast<size_t>(-1) || in_left != 0 || near == "?") return std::nullopt;
+    for (const char c : near) {
+      if (c < 0x20 || c > 0x7E) return std::nullopt;
+    }
+    return near;
+  }
+
+ private:
+  static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+  static std::string Utf8OfCode(char32_t c) {
+    std::string utf8;
+    if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    return utf8;
+  }
+
+  locale_t locale_;
+  iconv_t convert_;
+};
+
+std::optional<std::string> NearForm(char32_t code) {
+  static NearForms near_forms;
+  return near_forms.Of(code);
+}
+
 }  // namespace
 
 char32_t GlyphOf(uint8_t cp437) { return kGlyphs[cp437]; }
@@ -369,30 +459,51 @@ std::string TextToUtf8(std::string_view cp437) {
   return utf8;
 }
 
-std::string TextFromUtf8(std::string_view utf8) {
+std::string TextFromUtf8(std::string_view utf8, Transliteration* counts) {
   std::string text;
   text.reserve(utf8.size());
+  Transliteration made;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<uint8_t>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
+    const std::optional<CodePoint> next = DecodeUtf8(utf8.substr(i));
+    if (!next) {
       text += '?';
+      ++made.unknown;
       ++i;
       continue;
     }
-    const std::optional<uint8_t> byte = Cp437FromUnicode(code);
-    text += byte ? static_cast<char>(*byte) : '?';
-    i += length;
+    i += next->length;
+    if (const std::optional<uint8_t> byte = Cp437FromUnicode(next->code)) {
+      text += static_cast<char>(*byte);
+    } else if (const std::optional<std::string> near = NearForm(next->code)) {
+      text += *near;
+      ++made.near;
+    } else {
+      text += '?';
+      ++made.unknown;
+    }
+  }
+  if (counts != nullptr) {
+    counts->near += made.near;
+    counts->unknown += made.unknown;
   }
   return text;
+}
+
+bool IsUtf8Text(std::string_view text) {
+  bool wide = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<uint8_t>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::optional<CodePoint> next = DecodeUtf8(text.substr(i));
+    if (!next) return false;
+    wide = true;
+    i += next->length;
+  }
+  return wide;
 }
 
 }  // namespace qel

@@ -27,9 +27,20 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t code_point);
 // codes included) as itself, every other byte as its glyph.
 std::string TextToUtf8(std::string_view cp437);
 
+// What a conversion from UTF-8 made of the characters CP437 lacks.
+struct Transliteration {
+  int32_t near = 0;     // given their near form ("-" for an en dash, "EUR" for the euro sign)
+  int32_t unknown = 0;  // none has one: "?" (a byte that is no valid UTF-8 counts here too)
+};
+
 // UTF-8 from another program as CP437 text: each character as its byte
-// (Cp437FromUnicode), "?" for one CP437 lacks and for each byte that is no
-// valid UTF-8.
-std::string TextFromUtf8(std::string_view utf8);
+// (Cp437FromUnicode); one CP437 lacks as its near form by iconv's
+// transliteration, in printable ASCII, or "?" when it has none; "?" for each
+// byte that is no valid UTF-8. Counted in `counts` when given.
+std::string TextFromUtf8(std::string_view utf8, Transliteration* counts = nullptr);
+
+// A line typed in a Linux editor: valid UTF-8 that holds a character of more
+// than one byte. Any other line of our files is CP437, as DOS wrote it.
+bool IsUtf8Text(std::string_view text);
 
 }  // namespace qel

@@ -47,11 +47,11 @@ inline std::string InDir(std::string_view message, const std::string& dir) {
   return text;
 }
 
-// The import's line on standard error.
-inline std::string ImportReport(int imported, int kept_aside, int already_held = 0) {
-  return "qelcldr: " + std::to_string(imported) + " imported, " + std::to_string(kept_aside) +
-         " kept aside (outside the years kept, a full day, or repeating otherwise than yearly)" +
-         (already_held > 0 ? ", " + std::to_string(already_held) + " already in the schedule" : "") + "\n";
+// What qelcldr says on standard error: each line after "qelcldr: ".
+inline std::string Messages(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "qelcldr: " + line + "\n";
+  return text;
 }
 
 class QelcldrRig {

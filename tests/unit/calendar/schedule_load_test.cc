@@ -54,6 +54,13 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 const std::string kLongDated = "05JAN27  08:15 " + std::string(63, 'a');  // 78 characters
 
+// 160 bytes of UTF-8, 80 characters: cut to 78 once read as CP437.
+const std::string kEightyUmlauts = [] {
+  std::string line;
+  for (int i = 0; i < 80; ++i) line += "\xc3\xbc";
+  return line;
+}();
+
 // A dated line first and a note after it: a line that found its date comes
 // out after the note, one that did not stays first.
 const Case kCases[] = {
@@ -120,6 +127,13 @@ const Case kCases[] = {
     {"sections: notes, then the store by date, then the marker",
      {"05JAN27  b", "Note 1", "20DEC26  a", "02JAN27  c", "Note 2", "05JAN27  d", "<*>"}, nullptr, kToday,
      kTwoYears, {"Note 1", "Note 2", "20DEC26  a", "02JAN27  c", "05JAN27  b", "05JAN27  d", "<*>"}, "", {}},
+    {"lines typed in a Linux editor are UTF-8, kept as CP437; DOS lines stay as they are",
+     {"Zahnarzt M\xc3\xbcller", "05JAN27  Caf\xc3\xa9 \xe2\x80\x93 2 \xe2\x82\xac", "M\x81ller as DOS wrote it",
+      "\xc9\xcd\xbb box corners", kEightyUmlauts, "<*>"},
+     nullptr, kToday, kTwoYears,
+     {"Zahnarzt M\x81ller", "M\x81ller as DOS wrote it", "\xc9\xcd\xbb box corners", std::string(78, '\x81'),
+      "05JAN27  Caf\x82 - 2 EUR", "<*>"},
+     "", {{2027, 1, 5, 1, "05JAN27  Caf\x82 - 2 EUR"}}},
     {"clean file comes back unchanged", {}, "schedule_clean.skd", kToday, kTwoYears,
      {"Call the plumber about the boiler", "M\x81ller: birthday present, \x9c" "20", "05JAN30  Passport runs out",
       "02JAN26  09:00 Dentist", "14FEB    Valentine's day", "14FEB26  19:30 Dinner at Luigi's",
@@ -413,6 +427,25 @@ TEST(ScheduleProgress, EveryTwentySixLines) {
   EXPECT_EQ(entries, (std::vector<int32_t>{1, 27, 53}));
   // 10,000 less the reserve of 3,000 less 10 bytes a note.
   EXPECT_EQ(spaces, (std::vector<int32_t>{6990, 6730, 6470}));
+}
+
+// The schedule qelmenu --new writes and the package ships: a yearly line
+// has its text from column 10 like every other dated line, where the day
+// display shows it (from column 9 the week display).
+TEST(StarterSchedule, DatedLinesHaveTheirTextFromColumnTen) {
+  const std::string bytes = testing_support::ReadHostFile(std::string(QEL_SOURCE_DIR) + "/data/QELCLDR.SKD");
+  int dated = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    const std::string line = bytes.substr(at, end - at);
+    at = end + 2;
+    if (!DateOfEntry(line, 2026)) continue;
+    ++dated;
+    EXPECT_EQ(line.substr(7, 2), "  ") << line;
+    EXPECT_GT(line.size(), 9u) << line;
+    EXPECT_NE(line[9], ' ') << line;
+  }
+  EXPECT_GT(dated, 0);
 }
 
 }  // namespace

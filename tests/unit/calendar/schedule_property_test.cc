@@ -12,6 +12,7 @@
 
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "platform/terminal/cp437.h"
 #include "tests/support/byte_printers.h"
 #include "tests/unit/calendar/schedule_rig.h"
 
@@ -146,6 +147,10 @@ class FileMaker {
   std::vector<Date> crowded_;
 };
 
+// A line as the load reads it: one that happens to be valid UTF-8 with a
+// character of more than one byte is taken as typed in a Linux editor.
+std::string AsRead(const std::string& text) { return (IsUtf8Text(text) ? TextFromUtf8(text) : text).substr(0, 78); }
+
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   size_t at = 0;
@@ -170,7 +175,7 @@ std::vector<Line> AtMostFiveADay(const std::vector<Line>& lines, int first_year,
           taken.push_back({line.date.day, line.date.month, year});
         }
       }
-      const std::string cut = line.text.substr(0, 78);
+      const std::string cut = AsRead(line.text);
       bool room = true;
       for (const Date& date : taken) {
         const std::vector<std::string>& texts = days[date];
@@ -239,7 +244,7 @@ TEST(ScheduleProperty, NoLineIsLostAndTheSaveIsStable) {
     std::vector<std::string> texts;
     Keeps keep;
     for (const Line& line : file) {
-      texts.push_back(line.text.substr(0, 78));
+      texts.push_back(AsRead(line.text));
       if (!line.text.empty()) keep[texts.back()] = line.keep;
     }
 

@@ -81,6 +81,14 @@ TEST(Reminders, FileOrderFirstFive) {
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*one", "*after the note"}));
 }
 
+// A line typed in a Linux editor is UTF-8: shown as its CP437 characters.
+TEST(Reminders, LinesTypedAsUtf8AreShownAsCp437) {
+  ReminderRig rig;
+  rig.Put("QELCLDR.SKD", CrLf({"*Zahnarzt M\xc3\xbcller", "07JAN91  Caf\xc3\xa9 \xe2\x80\x93 bis 12", "*M\x81ller", "<*>"}));
+  EXPECT_EQ(rig.Collected(),
+            (std::vector<std::string>{"*Zahnarzt M\x81ller", "07JAN91  Caf\x82 - bis 12", "*M\x81ller"}));
+}
+
 TEST(Reminders, TheMenusOwnFileIsPreferredUntilItIsMissing) {
   ReminderRig rig;
   rig.Put("QELCLDR.SKD", CrLf({"*calendar", "<*>"}));

@@ -88,6 +88,58 @@ TEST(Cp437, LookAlikesAndStrangers) {
   }
 }
 
+// Text from other programs: CP437's own characters as their bytes, the rest
+// as iconv's near form or "?", each counted; bytes that are no UTF-8 are "?".
+TEST(Cp437, TextFromUtf8TransliteratesAndCounts) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+    int32_t near;
+    int32_t unknown;
+  };
+  const Case cases[] = {
+      {"Zahnarzt M\u00fcller", "Zahnarzt M\x81ller", 0, 0},
+      {"10\u201312 Uhr", "10-12 Uhr", 1, 0},  // en dash
+      {"5 \u20ac", "5 EUR", 1, 0},
+      {"\u0141\u00f3d\u017a", "L\xa2" "dz", 2, 0},  // the C locale's tables alone give "?" for these
+      {"\u201cquoted\u201d \u2122", "\"quoted\" (TM)", 3, 0},
+      {"Party \U0001F389", "Party ?", 0, 1},
+      {"\u4f60\u597d", "??", 0, 2},
+      {"a?b", "a?b", 0, 0},
+      {"bad \xff byte, cut \xc3", "bad ? byte, cut ?", 0, 2},
+      {"overlong \xc0\xaf, surrogate \xed\xa0\x80", "overlong ??, surrogate ???", 0, 5},
+      {"\u03b2 beta, \u03a9 omega", "\xe1 beta, \xea omega", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    Transliteration counts;
+    EXPECT_EQ(TextFromUtf8(c.utf8, &counts), c.cp437);
+    EXPECT_EQ(counts.near, c.near);
+    EXPECT_EQ(counts.unknown, c.unknown);
+  }
+}
+
+TEST(Cp437, Utf8TextIsValidAndHoldsAWideCharacter) {
+  struct Case {
+    const char* text;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"Zahnarzt M\xc3\xbcller", true},
+      {"Dentist 10:00", false},          // ASCII is CP437 as it stands
+      {"Zahnarzt M\x81ller", false},     // CP437 from DOS
+      {"\xc9\xcd\xcd\xbb box", false},   // CP437 box corners: no valid UTF-8
+      {"M\xc3\xbcller \x81", false},      // mostly UTF-8, one CP437 byte
+      {"\xf0\x9f\x8e\x89", true},
+      {"\xed\xa0\x80", false},            // a surrogate
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsUtf8Text(c.text), c.utf8);
+  }
+}
+
 TEST(Cp437, EveryGlyphIsOneColumnWide) {
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr && std::setlocale(LC_CTYPE, "en_US.UTF-8") == nullptr) {

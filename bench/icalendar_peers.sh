@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The iCalendar import and the agenda beside calcurse and remind, whole
+# process, on the same data, timed in turns, median of RUNS each:
+#   the import of 10,000 events with 1,000 repeating ones (qelcldr
+#   --import-ics into no schedule; `calcurse -i` into an empty data
+#   directory; `remind -n` reading the same events as REM lines, remind's
+#   own calendar, which imports nothing),
+#   the import of the export of 160,000 notes (the same three; calcurse
+#   takes them as to-dos),
+#   the agenda of seven days on 50,000 appointments (qelcldr --agenda
+#   --days 7; `calcurse -r7` and `remind -s+1`, a week's calendar),
+# then ours beside each peer as a ratio. Installs calcurse and remind when
+# missing. calcurse alone takes tens of seconds an import.
+# Usage: bench/icalendar_peers.sh [BUILD_BIN_DIR] [RUNS]
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+bin=$(cd "${1:-$repo/build/bin}" && pwd)
+runs=${2:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TZ=Europe/Berlin
+
+missing=()
+command -v calcurse >/dev/null || missing+=(calcurse)
+command -v remind >/dev/null || missing+=(remind)
+if ((${#missing[@]})); then
+  apt-get update >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null
+fi
+
+mkdir -p "$work/events" "$work/notes" "$work/agenda" "$work/run"
+/usr/bin/python3 "$repo/bench/icalendar_data.py" events "$work/events"
+/usr/bin/python3 "$repo/bench/icalendar_data.py" notes "$work/notes"
+(cd "$work/notes" && "$bin/qelcldr" --export-ics notes.ics)
+"$bin/schedule_driver" make "$work/agenda" 50000
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# run NAME DIR COMMAND...: one timed run in DIR, its microseconds added to
+# NAME's list. The clock is read without a subshell, which would cost a fork.
+run() {
+  local name=$1 dir=$2 start end
+  shift 2
+  cd "$dir"
+  start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 </dev/null
+  end=$EPOCHREALTIME
+  echo $((${end/./} - ${start/./})) >>"$work/$name.us"
+}
+
+# A fresh directory for each import: no schedule, no calcurse data.
+fresh() { rm -rf "$work/run" && mkdir -p "$work/run/calcurse"; }
+
+for ((i = 0; i < runs; i++)); do
+  fresh; run events_qel "$work/run" "$bin/qelcldr" --import-ics "$work/events/events.ics"
+  fresh; run events_calcurse "$work/run" calcurse -D "$work/run/calcurse" -i "$work/events/events.ics"
+  run events_remind "$work/events" remind -n "$work/events/events.rem"
+  fresh; run notes_qel "$work/run" "$bin/qelcldr" --import-ics "$work/notes/notes.ics"
+  fresh; run notes_calcurse "$work/run" calcurse -D "$work/run/calcurse" -i "$work/notes/notes.ics"
+  run notes_remind "$work/notes" remind -n "$work/notes/notes.rem"
+  run agenda_qel "$work/agenda" "$bin/qelcldr" --agenda --days 7
+  run agenda_calcurse "$work/agenda" calcurse -D "$work/agenda/calcurse" -r7
+  run agenda_remind "$work/agenda" remind -s+1 "$work/agenda/reminders.rem"
+done
+
+ms() { median <"$work/$1.us" | awk '{printf "%.1f", $1 / 1000}'; }
+printf 'median of %s runs, whole process, ms (ours / peer)\n' "$runs"
+printf '%-52s %10s %10s\n' "work" "ms" "ours/peer"
+row() {  # row LABEL NAME OURS
+  local t ratio
+  t=$(ms "$2")
+  ratio=$(awk -v a="$(ms "$3")" -v b="$t" 'BEGIN {printf "%.3f", a / b}')
+  printf '%-52s %10s %10s\n' "$1" "$t" "$([ "$2" = "$3" ] && echo - || echo "$ratio")"
+}
+row "qelcldr --import-ics, 10,000 events (1,000 repeating)" events_qel events_qel
+row "calcurse -i, the same file" events_calcurse events_qel
+row "remind -n, the same events as REM lines" events_remind events_qel
+row "qelcldr --import-ics, the export of 160,000 notes" notes_qel notes_qel
+row "calcurse -i, the same file" notes_calcurse notes_qel
+row "remind -n, the same notes as REM lines" notes_remind notes_qel
+row "qelcldr --agenda --days 7, 50,000 appointments" agenda_qel agenda_qel
+row "calcurse -r7, the same appointments" agenda_calcurse agenda_qel
+row "remind -s+1, the same appointments" agenda_remind agenda_qel
