@@ -154,9 +154,11 @@ std::optional<IcsProperty> IcsDocument::Property(const IcsComponent& component, 
 }
 
 std::string UnescapedText(std::string_view value) {
-  std::string text;
+  const size_t first = value.find('\\');
+  if (first == std::string_view::npos) return std::string(value);
+  std::string text(value.substr(0, first));
   text.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
+  for (size_t i = first; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
       text += value[i];
       continue;

@@ -85,6 +85,8 @@ class Reader {
       for (const IcsComponent& inner : top.children) take(inner, &top);
     }
     std::unordered_map<std::string_view, size_t> master_of;
+    master_of.reserve(found.size());
+    groups_.reserve(found.size());
     std::vector<Found> overrides;
     for (const Found& f : found) {
       ++out_.counts.events;

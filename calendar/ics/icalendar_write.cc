@@ -1,9 +1,10 @@
 #include "calendar/ics/icalendar_write.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -68,7 +69,8 @@ std::string PositionParam(size_t position) { return ";" + std::string(kPositionP
 
 class Exporter {
  public:
-  explicit Exporter(const ExportSetting& setting) : setting_(setting) {}
+  explicit Exporter(const ExportSetting& setting)
+      : setting_(setting), zone_(std::make_shared<const std::string>(setting.zone.definition)) {}
 
   // A line no series claimed, at its place among the file's lines.
   ExportedItem Single(const std::string& line, size_t position) {
@@ -82,7 +84,7 @@ class Exporter {
     writer.Line("DTSTAMP", setting_.dtstamp);
     if (fields) {
       Event(*fields, writer);
-      if (fields->timed && !setting_.zone.tzid.empty()) item.zones = {setting_.zone.definition};
+      if (fields->timed && !setting_.zone.tzid.empty()) item.zones = {zone_};
     } else {
       writer.Line("SUMMARY", TextValue(TitleOf(line)));
     }
@@ -125,7 +127,8 @@ class Exporter {
   }
 
   const ExportSetting& setting_;
-  std::unordered_map<std::string, int> copies_;  // a line met again gets a UID of its own
+  const std::shared_ptr<const std::string> zone_;  // one definition for every timed line
+  std::unordered_map<std::string_view, int> copies_;  // a line met again gets a UID of its own
 };
 
 // The schedule's lines as the export reads them (those typed as UTF-8 as
@@ -209,10 +212,10 @@ class SeriesExport {
         const IcsDocument zone(defined);
         IcsWriter zone_writer;
         for (const IcsComponent& component : zone.components()) zone_writer.Component(zone, component);
-        item.zones.push_back(zone_writer.Take());
+        item.zones.push_back(std::make_shared<const std::string>(zone_writer.Take()));
       } else if (std::string definition = ZoneDefinition(tzid); !definition.empty()) {
         // A zone the file named without defining it, from the system's data.
-        item.zones.push_back(std::move(definition));
+        item.zones.push_back(std::make_shared<const std::string>(std::move(definition)));
       }
     }
     return item;
@@ -272,12 +275,22 @@ std::string ZoneTzid(std::string_view definition) {
 std::vector<ExportedItem> ItemsOfSchedule(std::string schedule_bytes, std::string_view series_bytes,
                                           const ExportSetting& setting) {
   const std::vector<std::string> lines = LinesOf(std::move(schedule_bytes));
-  // Where each line is in the file, the copies of a line in their order.
-  std::unordered_map<std::string, std::deque<size_t>> unclaimed;
-  for (size_t i = 0; i < lines.size(); ++i) unclaimed[lines[i]].push_back(i);
+  const std::vector<SeriesRecord> records = ReadSeriesFile(series_bytes);
+  // Where each line is in the file: the first copy of a line not claimed
+  // yet, and after each copy the next one.
+  constexpr size_t kNone = SIZE_MAX;
+  std::unordered_map<std::string_view, size_t> unclaimed;
+  std::vector<size_t> next_copy(records.empty() ? 0 : lines.size(), kNone);
+  for (size_t i = next_copy.size(); i-- > 0;) {
+    const auto [first, added] = unclaimed.try_emplace(lines[i], i);
+    if (!added) {
+      next_copy[i] = first->second;
+      first->second = i;
+    }
+  }
   std::vector<bool> claimed_at(lines.size(), false);
   std::vector<ExportedItem> items;
-  for (const SeriesRecord& record : ReadSeriesFile(series_bytes)) {
+  for (const SeriesRecord& record : records) {
     SeriesExport series(record);
     if (!series.usable()) continue;
     std::vector<ImportedLine> claimed;
@@ -285,11 +298,11 @@ std::vector<ExportedItem> ItemsOfSchedule(std::string schedule_bytes, std::strin
     for (const ImportedLine& line : record.lines) {
       if (!series.Claims(line)) continue;
       bool& any = present[line.occurrence];
-      const auto copies = unclaimed.find(line.line);
-      if (copies == unclaimed.end() || copies->second.empty()) continue;
+      const auto copy = unclaimed.find(line.line);
+      if (copy == unclaimed.end() || copy->second == kNone) continue;
       ImportedLine at = line;
-      at.position = static_cast<int32_t>(copies->second.front());
-      copies->second.pop_front();
+      at.position = static_cast<int32_t>(copy->second);
+      copy->second = next_copy[copy->second];
       claimed_at[static_cast<size_t>(at.position)] = true;
       claimed.push_back(std::move(at));
       any = true;
@@ -313,10 +326,11 @@ std::string IcalendarOfItems(const std::vector<ExportedItem>& items) {
   writer.Line("BEGIN", "VCALENDAR");
   writer.Line("VERSION", "2.0");
   writer.Line("PRODID", kProductId);
+  std::set<const std::string*> seen;
   std::set<std::string> zones;
   for (const ExportedItem& item : items) {
-    for (const std::string& zone : item.zones) {
-      if (zones.insert(ZoneTzid(zone)).second) writer.Raw(zone);
+    for (const std::shared_ptr<const std::string>& zone : item.zones) {
+      if (seen.insert(zone.get()).second && zones.insert(ZoneTzid(*zone)).second) writer.Raw(*zone);
     }
   }
   for (const ExportedItem& item : items) writer.Raw(item.components);

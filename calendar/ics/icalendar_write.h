@@ -11,6 +11,7 @@
 // next.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,9 @@ struct ExportedItem {
   std::string uid;                 // the series' own, or qel-HASH-N@qelcldr of the line
   std::vector<std::string> lines;  // the schedule lines it stands for
   std::string components;          // its VEVENTs or VTODO, folded, CR LF
-  std::vector<std::string> zones;  // the VTIMEZONEs they name, folded, CR LF
+  // The VTIMEZONEs they name, folded, CR LF; shared by the items that name
+  // the same.
+  std::vector<std::shared_ptr<const std::string>> zones;
 };
 
 struct ExportSetting {

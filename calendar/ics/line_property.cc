@@ -38,6 +38,7 @@ std::string LineValue(std::string_view line) {
 
 std::string LineOfValue(std::string_view value) {
   const std::string text = UnescapedText(value);
+  if (text.find('%') == std::string::npos) return TextFromUtf8(text);
   std::string bytes;
   bytes.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

@@ -465,6 +465,12 @@ std::string TextFromUtf8(std::string_view utf8, Transliteration* counts) {
   Transliteration made;
   size_t i = 0;
   while (i < utf8.size()) {
+    // ASCII is the same in CP437: a run of it goes over at once.
+    size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<uint8_t>(utf8[ascii]) < 0x80) ++ascii;
+    text.append(utf8, i, ascii - i);
+    i = ascii;
+    if (i == utf8.size()) break;
     const std::optional<CodePoint> next = DecodeUtf8(utf8.substr(i));
     if (!next) {
       text += '?';
