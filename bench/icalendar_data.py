@@ -35,11 +35,22 @@ def events(folder):
         ics += ["BEGIN:VEVENT", f"UID:bench-{i}@example.org", "DTSTAMP:20260101T000000Z", f"SUMMARY:{title}"]
         remind_day = f"REM {d} {MONTHS[m - 1]} {y}"
         if i % 10 == 0:
+            kind = (i // 10) % 4
+            # The first date one of the rule's own (calcurse refuses others):
+            # a Monday for MO,WE, the second Tuesday for 2TU.
+            if kind == 2:
+                start = datetime.date(y, m, d) + datetime.timedelta(days=-datetime.date(y, m, d).weekday())
+                y, m, d = start.year, start.month, start.day
+            elif kind == 3:
+                first = datetime.date(y, m, 1)
+                d = 1 + (1 - first.weekday()) % 7 + 7
+            day = f"{y:04d}{m:02d}{d:02d}"
+            remind_day = f"REM {d} {MONTHS[m - 1]} {y}"
             count = random.randint(10, 60)
             rules = [f"FREQ=WEEKLY;INTERVAL=2;COUNT={count}", f"FREQ=MONTHLY;BYMONTHDAY={d};COUNT=12",
                      f"FREQ=WEEKLY;BYDAY=MO,WE;UNTIL={y + 1}{m:02d}{d:02d}T000000Z", "FREQ=MONTHLY;BYDAY=2TU;COUNT=12"]
             ics += [f"DTSTART;TZID=Europe/Berlin:{day}T{when}", f"DTEND;TZID=Europe/Berlin:{day}T{h + 1:02d}{mi:02d}00",
-                    f"RRULE:{rules[(i // 10) % 4]}"]
+                    f"RRULE:{rules[kind]}"]
             rem.append(f"{remind_day} *14 AT {h:02d}:{mi:02d} DURATION 1:00 MSG {title}")
         elif i % 3 == 0:
             ics.append(f"DTSTART;VALUE=DATE:{day}")

@@ -34,33 +34,24 @@ mkdir -p "$work/events" "$work/notes" "$work/agenda" "$work/run"
 (cd "$work/notes" && "$bin/qelcldr" --export-ics notes.ics)
 "$bin/schedule_driver" make "$work/agenda" 50000
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-# run NAME DIR COMMAND...: one timed run in DIR, its microseconds added to
-# NAME's list. The clock is read without a subshell, which would cost a fork.
-run() {
-  local name=$1 dir=$2 start end
-  shift 2
-  cd "$dir"
-  start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 </dev/null
-  end=$EPOCHREALTIME
-  echo $((${end/./} - ${start/./})) >>"$work/$name.us"
-}
+. "$repo/bench/timing.sh"
 
 # A fresh directory for each import: no schedule, no calcurse data.
-fresh() { rm -rf "$work/run" && mkdir -p "$work/run/calcurse"; }
+fresh() { rm -rf "$work/run" && mkdir -p "$work/run/calcurse" && cd "$work/run"; }
+# calcurse's import says 1 when it skipped an item, and logs in TMPDIR.
+calcurse_import() { TMPDIR="$work/run" calcurse -D "$work/run/calcurse" -i "$1" || true; }
 
 for ((i = 0; i < runs; i++)); do
-  fresh; run events_qel "$work/run" "$bin/qelcldr" --import-ics "$work/events/events.ics"
-  fresh; run events_calcurse "$work/run" calcurse -D "$work/run/calcurse" -i "$work/events/events.ics"
-  run events_remind "$work/events" remind -n "$work/events/events.rem"
-  fresh; run notes_qel "$work/run" "$bin/qelcldr" --import-ics "$work/notes/notes.ics"
-  fresh; run notes_calcurse "$work/run" calcurse -D "$work/run/calcurse" -i "$work/notes/notes.ics"
-  run notes_remind "$work/notes" remind -n "$work/notes/notes.rem"
-  run agenda_qel "$work/agenda" "$bin/qelcldr" --agenda --days 7
-  run agenda_calcurse "$work/agenda" calcurse -D "$work/agenda/calcurse" -r7
-  run agenda_remind "$work/agenda" remind -s+1 "$work/agenda/reminders.rem"
+  fresh; run events_qel "$bin/qelcldr" --import-ics "$work/events/events.ics"
+  fresh; run events_calcurse calcurse_import "$work/events/events.ics"
+  cd "$work/events"; run events_remind remind -n "$work/events/events.rem"
+  fresh; run notes_qel "$bin/qelcldr" --import-ics "$work/notes/notes.ics"
+  fresh; run notes_calcurse calcurse_import "$work/notes/notes.ics"
+  cd "$work/notes"; run notes_remind remind -n "$work/notes/notes.rem"
+  cd "$work/agenda"
+  run agenda_qel "$bin/qelcldr" --agenda --days 7
+  run agenda_calcurse calcurse -D "$work/agenda/calcurse" -r7
+  run agenda_remind remind -s+1 "$work/agenda/reminders.rem"
 done
 
 ms() { median <"$work/$1.us" | awk '{printf "%.1f", $1 / 1000}'; }
