@@ -16,12 +16,12 @@
 #include "menu/menu_run.h"
 #include "menu/start_up.h"
 #include "platform/machine/scripted_console.h"
+#include "tests/support/dos_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel::test {
-
-inline constexpr int64_t kSecond = 1'000'000;
 
 class RecordingActions final : public MenuActions {
  public:
@@ -59,12 +59,6 @@ inline std::string DumpRow(const std::string& dump, int row) {
   std::string text;
   for (int col = 1; col <= 80; ++col) text += dump[static_cast<size_t>(((row - 1) * 80 + col - 1) * 2)];
   return text;
-}
-
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
 }
 
 // A select file for C:\MENU whose entries are bare "<K>" labels except the

@@ -20,11 +20,12 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/watched_console.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 // Longer than a flashed message with its alarm, so the next key is not taken by it.
 constexpr int64_t kAfterFlash = 30 * kSecond;
 

@@ -13,11 +13,12 @@
 #include "platform/machine/scripted_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 constexpr char kFooter[] = "[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]";
 
 // Sunday 20 December 2026 at 09:59:57, the calendar on its month display.

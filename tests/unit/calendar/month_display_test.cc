@@ -16,14 +16,16 @@
 #include "platform/machine/scripted_console.h"
 #include "tests/support/rest_moments.h"
 #include "tests/support/case_names.h"
+#include "tests/support/dos_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/today_dates.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 
 // EGA default attributes of the colour entries.
 constexpr uint8_t kMenuAttr = 0x1B;       // 1 Menu displays: light cyan on blue
@@ -32,11 +34,7 @@ constexpr uint8_t kTodayMarkedAttr = 0x4E;  // Error displays' red under the hig
 constexpr uint8_t kTodayPlainAttr = 0x40;   // ... under black
 constexpr uint8_t kFooterAttr = 0x60;       // 6 Footer prompts: black on brown
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+using test::CrLfLines;
 
 constexpr LocalTime kSunday20December{2026, 12, 20, 10LL * 3600 * kSecond};
 
@@ -76,7 +74,7 @@ struct CalendarRig {
 };
 
 TEST(MonthDisplay, SixBoxesWithTodayAndRemindersMarked) {
-  CalendarRig rig(CrLf({"20DEC26  Meet Bob", "24DEC26  Eve", "25DEC  Christmas", "<*>"}));
+  CalendarRig rig(CrLfLines({"20DEC26  Meet Bob", "24DEC26  Eve", "25DEC  Christmas", "<*>"}));
   ASSERT_EQ(rig.Start(), CalendarStep::kMonthLoop);
 
   EXPECT_EQ(rig.Text(4, 1, 24), " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB ");
@@ -106,7 +104,7 @@ TEST(MonthDisplay, SixBoxesWithTodayAndRemindersMarked) {
 }
 
 TEST(MonthDisplay, TodayWithoutReminderIsBlackOnTheErrorBackground) {
-  CalendarRig rig(CrLf({"<*>"}));
+  CalendarRig rig(CrLfLines({"<*>"}));
   rig.Start();
   EXPECT_EQ(rig.Attr(10, 32), kTodayPlainAttr);
   EXPECT_EQ(rig.Text(14, 1, 80), std::string(80, ' '));
@@ -131,7 +129,7 @@ TEST(MonthDisplay, CursorKeysKeepToDateCells) {
       {8, 4, "Left", 8, 4},    {8, 78, "Right", 8, 78},  {9, 35, "Right", 9, 38},   {20, 41, "Up", 19, 41},
   };
   for (const Case& c : cases) {
-    CalendarRig rig(CrLf({"<*>"}));
+    CalendarRig rig(CrLfLines({"<*>"}));
     rig.Start();
     rig.PlaceCursor(c.row, c.column);
     rig.Press(c.key);
@@ -156,7 +154,7 @@ TEST(MonthDisplay, PagingStaysWithinTheSpan) {
       {"", {}, 11, 2026},  // Enter at the question: this year and next
   };
   for (const Case& c : cases) {
-    CalendarRig rig(CrLf({"<*>"}));
+    CalendarRig rig(CrLfLines({"<*>"}));
     if (std::string(c.span).empty()) rig.m.console.Key("Enter", kSecond);
     rig.Start(c.span);
     for (const char* key : c.keys) rig.Press(key);
@@ -172,7 +170,7 @@ class MonthOnEveryToday : public testing::TestWithParam<testing_support::TodayDa
 
 TEST_P(MonthOnEveryToday, StartsBeforeTodayAndPagesWithinTheSpan) {
   const testing_support::TodayDate& t = GetParam();
-  CalendarRig rig(CrLf({"<*>"}), false, LocalTime{t.year, t.month, t.day, 10LL * 3600 * kSecond});
+  CalendarRig rig(CrLfLines({"<*>"}), false, LocalTime{t.year, t.month, t.day, 10LL * 3600 * kSecond});
   ASSERT_EQ(rig.Start("2"), CalendarStep::kMonthLoop);
   EXPECT_EQ(rig.run.month.ViewMonth, t.view_month);
   EXPECT_EQ(rig.run.month.ViewYear, t.view_year);
@@ -196,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Todays, MonthOnEveryToday, testing::ValuesIn(testing_su
 
 TEST(MonthDisplay, OnNewYearsDayThisYearAndNextStartsInJanuary) {
   // December, the month before, lies before the span.
-  CalendarRig rig(CrLf({"<*>"}), false, LocalTime{2027, 1, 1, 10LL * 3600 * kSecond});
+  CalendarRig rig(CrLfLines({"<*>"}), false, LocalTime{2027, 1, 1, 10LL * 3600 * kSecond});
   rig.Start("1");
   EXPECT_EQ(rig.run.month.ViewMonth, 1);
   EXPECT_EQ(rig.run.month.ViewYear, 2027);
@@ -204,7 +202,7 @@ TEST(MonthDisplay, OnNewYearsDayThisYearAndNextStartsInJanuary) {
 
 TEST(MonthDisplay, TwoYearSpanFollowsTheMonth) {
   // In December a span of 2 is this year and next, so January 2026 is out.
-  CalendarRig rig(CrLf({"<*>"}));
+  CalendarRig rig(CrLfLines({"<*>"}));
   rig.Start("2");
   rig.Press("Ctrl-PgUp");
   EXPECT_EQ(rig.run.month.ViewYear, 2026);
@@ -231,7 +229,7 @@ TEST(MonthDisplay, ClicksOnHooksAndCells) {
       {2, 70, 11, 2026, 7, 69},  // the banner
   };
   for (const Case& c : cases) {
-    CalendarRig rig(CrLf({"<*>"}), true);
+    CalendarRig rig(CrLfLines({"<*>"}), true);
     rig.Start();
     rig.ClickAt(c.row, c.column);
     EXPECT_EQ(rig.run.month.ViewMonth, c.want_month) << "click at " << c.row << "," << c.column;
@@ -242,18 +240,18 @@ TEST(MonthDisplay, ClicksOnHooksAndCells) {
 }
 
 TEST(MonthDisplay, MouseHooksAreDrawnOnlyWithAMouse) {
-  CalendarRig with_mouse(CrLf({"<*>"}), true);
+  CalendarRig with_mouse(CrLfLines({"<*>"}), true);
   with_mouse.Start();
   for (const auto& [row, column] : std::vector<std::pair<int, int>>{{4, 1}, {4, 29}, {15, 1}, {15, 80}, {24, 80}}) {
     EXPECT_EQ(with_mouse.Text(row, column, 1), "\xB0") << row << "," << column;
   }
-  CalendarRig without(CrLf({"<*>"}));
+  CalendarRig without(CrLfLines({"<*>"}));
   without.Start();
   EXPECT_EQ(without.Text(24, 80, 1), " ");
 }
 
 TEST(MonthDisplay, BlankCellClickThenDateKeyIsNotUsable) {
-  CalendarRig rig(CrLf({"<*>"}), true);
+  CalendarRig rig(CrLfLines({"<*>"}), true);
   rig.Start();
   rig.ClickAt(7, 32);  // before 1 December
   EXPECT_EQ(rig.run.month.CursorRow, 7);
@@ -263,7 +261,7 @@ TEST(MonthDisplay, BlankCellClickThenDateKeyIsNotUsable) {
 }
 
 TEST(MonthDisplay, FooterClickWorksAsItsKey) {
-  CalendarRig rig(CrLf({"<*>"}), true);
+  CalendarRig rig(CrLfLines({"<*>"}), true);
   rig.Start();
   rig.PlaceCursor(7, 32);  // no date
   rig.ClickAt(25, 56);     // the R of the footer
@@ -309,7 +307,7 @@ TEST(CentreReminder, CentresRow14HalvesToEvenAndTheLongestFillsIt) {
       {17, 32},  // 31.5 taken to 32
   };
   for (const Case& c : cases) {
-    CalendarRig rig(CrLf({"<*>"}));
+    CalendarRig rig(CrLfLines({"<*>"}));
     rig.Start();
     const std::string text = "21DEC26  " + std::string(c.length - 9, 'x');
     StoreText(rig.run.schedule, 2026, 12, 21, 1, text);
@@ -326,7 +324,7 @@ TEST(CentreReminder, CentresRow14HalvesToEvenAndTheLongestFillsIt) {
 }
 
 TEST(CentreReminder, RCreatesAReminderWithItsDatePrefix) {
-  CalendarRig rig(CrLf({"<*>"}));
+  CalendarRig rig(CrLfLines({"<*>"}));
   rig.Start();
   rig.PlaceCursor(10, 38);  // 22 December
   rig.m.console.Key("R", kSecond);
@@ -344,7 +342,7 @@ TEST(CentreReminder, RCreatesAReminderWithItsDatePrefix) {
 }
 
 TEST(CentreReminder, EmptyingSlot1LeavesSlot2Unmarked) {
-  CalendarRig rig(CrLf({"23DEC26  First", "23DEC26  Second", "<*>"}));
+  CalendarRig rig(CrLfLines({"23DEC26  First", "23DEC26  Second", "<*>"}));
   rig.Start();
   rig.PlaceCursor(10, 41);  // 23 December
   rig.m.console.Key("Tab", kSecond);
@@ -359,7 +357,7 @@ TEST(CentreReminder, EmptyingSlot1LeavesSlot2Unmarked) {
 }
 
 TEST(CentreReminder, EscChangesNothing) {
-  CalendarRig rig(CrLf({"20DEC26  Meet Bob", "<*>"}));
+  CalendarRig rig(CrLfLines({"20DEC26  Meet Bob", "<*>"}));
   rig.Start();
   rig.m.console.Key("r", kSecond);
   rig.m.console.Type("zzz", 2 * kSecond);
@@ -381,7 +379,7 @@ TEST(EndOfProgram, EscAtTheSpanQuestionThenNStartsAgain) {
 }
 
 TEST(EndOfProgram, SavesChangesThenAsks) {
-  CalendarRig rig(CrLf({"a note", "<*>"}));
+  CalendarRig rig(CrLfLines({"a note", "<*>"}));
   rig.Start();
   rig.PlaceCursor(10, 38);
   rig.m.console.Key("r", kSecond);
@@ -399,7 +397,7 @@ TEST(EndOfProgram, SavesChangesThenAsks) {
 }
 
 TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
-  CalendarRig rig(CrLf({"20DEC26  Meet Bob", "<*>"}));
+  CalendarRig rig(CrLfLines({"20DEC26  Meet Bob", "<*>"}));
   rig.Start();
   rig.m.console.Key("r", kSecond);
   rig.m.console.Key("End", 2 * kSecond);
@@ -423,7 +421,7 @@ TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
 }
 
 TEST(StartUp, LoadMessagesAndRowsOfTheLoad) {
-  CalendarRig rig(CrLf({"no marker here"}));
+  CalendarRig rig(CrLfLines({"no marker here"}));
   rig.Start();
   EXPECT_EQ(rig.run.schedule.PendingMessage, "< End-Of-File marker '<*>' not found!  File may be incomplete! >");
   EXPECT_EQ(rig.run.schedule.UndatedCount, 1);

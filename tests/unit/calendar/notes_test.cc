@@ -18,11 +18,12 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/watched_console.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 // Longer than the help panel takes to grow.
 constexpr int64_t kPanelGrown = 5 * kSecond;
 

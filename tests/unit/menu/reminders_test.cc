@@ -10,6 +10,7 @@
 #include "menu/reminders.h"
 #include "platform/machine/scripted_console.h"
 #include "common/reminder_match.h"
+#include "tests/support/dos_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -22,11 +23,7 @@ using testing_support::WriteHostFile;
 // Monday 7 January 1991.
 constexpr LocalTime kMonday = {1991, 1, 7, 10LL * 3600 * 1'000'000};
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+using test::CrLfLines;
 
 TEST(ReminderMatch, TheFourRules) {
   struct Case {
@@ -72,32 +69,32 @@ struct ReminderRig {
 
 TEST(Reminders, FileOrderFirstFive) {
   ReminderRig rig;
-  rig.Put("QELCLDR.SKD", CrLf({"*one", "not today", "MON two", "*three", "07JAN91  four", "07JAN  five", "*six",
+  rig.Put("QELCLDR.SKD", CrLfLines({"*one", "not today", "MON two", "*three", "07JAN91  four", "07JAN  five", "*six",
                                "<*>"}));
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*one", "MON two", "*three", "07JAN91  four", "07JAN  five"}));
   // Only the last line is the end marker: a "<*>" note, which the calendar
   // writes among the notes, hides nothing after it.
-  rig.Put("QELCLDR.SKD", CrLf({"*one", "<*>", "*after the note", "<*>"}));
+  rig.Put("QELCLDR.SKD", CrLfLines({"*one", "<*>", "*after the note", "<*>"}));
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*one", "*after the note"}));
 }
 
 // A line typed in a Linux editor is UTF-8: shown as its CP437 characters.
 TEST(Reminders, LinesTypedAsUtf8AreShownAsCp437) {
   ReminderRig rig;
-  rig.Put("QELCLDR.SKD", CrLf({"*Zahnarzt M\xc3\xbcller", "07JAN91  Caf\xc3\xa9 \xe2\x80\x93 bis 12", "*M\x81ller", "<*>"}));
+  rig.Put("QELCLDR.SKD", CrLfLines({"*Zahnarzt M\xc3\xbcller", "07JAN91  Caf\xc3\xa9 \xe2\x80\x93 bis 12", "*M\x81ller", "<*>"}));
   EXPECT_EQ(rig.Collected(),
             (std::vector<std::string>{"*Zahnarzt M\x81ller", "07JAN91  Caf\x82 - bis 12", "*M\x81ller"}));
 }
 
 TEST(Reminders, TheMenusOwnFileIsPreferredUntilItIsMissing) {
   ReminderRig rig;
-  rig.Put("QELCLDR.SKD", CrLf({"*calendar", "<*>"}));
-  rig.Put("QELMENU.SKD", CrLf({"*menu", "<*>"}));
+  rig.Put("QELCLDR.SKD", CrLfLines({"*calendar", "<*>"}));
+  rig.Put("QELMENU.SKD", CrLfLines({"*menu", "<*>"}));
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*menu"}));
   std::filesystem::remove(rig.m.drive.root() / "MENU" / "QELMENU.SKD");
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*calendar"}));
   // The calendar's file stays the one read, even when the menu's comes back.
-  rig.Put("QELMENU.SKD", CrLf({"*menu", "<*>"}));
+  rig.Put("QELMENU.SKD", CrLfLines({"*menu", "<*>"}));
   EXPECT_EQ(rig.Collected(), (std::vector<std::string>{"*calendar"}));
   std::filesystem::remove(rig.m.drive.root() / "MENU" / "QELCLDR.SKD");
   std::filesystem::remove(rig.m.drive.root() / "MENU" / "QELMENU.SKD");
@@ -107,7 +104,7 @@ TEST(Reminders, TheMenusOwnFileIsPreferredUntilItIsMissing) {
 TEST(Reminders, DrawnBelowTheMenuCutTo78) {
   ReminderRig rig;
   const std::string longest = "*" + std::string(90, 'x');
-  rig.Put("QELCLDR.SKD", CrLf({longest, "*short", "<*>"}));
+  rig.Put("QELCLDR.SKD", CrLfLines({longest, "*short", "<*>"}));
   rig.Collected();
   rig.shell.DisplayCount = 10;
   DrawReminders(rig.m.pc, ScreenState{}, rig.shell);
@@ -119,7 +116,7 @@ TEST(Reminders, DrawnBelowTheMenuCutTo78) {
 
 TEST(Reminders, ThoseThatDoNotFitAreMarkedMoreWithTheAlarm) {
   ReminderRig rig;
-  rig.Put("QELCLDR.SKD", CrLf({"*1", "*2", "*3", "*4", "*5", "<*>"}));
+  rig.Put("QELCLDR.SKD", CrLfLines({"*1", "*2", "*3", "*4", "*5", "<*>"}));
   rig.Collected();
   rig.shell.DisplayCount = 22;
   DrawReminders(rig.m.pc, ScreenState{}, rig.shell);

@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "platform/devices/clock.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 
 // A rest that lets the whole time asked for pass, as when no key comes.
 struct RecordingRest {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/devices/clock.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 
@@ -13,7 +14,7 @@ std::ostream& operator<<(std::ostream& out, const LocalTime& t) {
 
 namespace {
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 constexpr int64_t kHour = 3600 * kSecond;
 
 struct AdvanceCase {

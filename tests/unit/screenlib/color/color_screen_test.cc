@@ -14,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/watched_console.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 
@@ -21,7 +22,7 @@ namespace {
 
 using testing_support::ReadHostFile;
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 constexpr double kErrorTone17Hz = 17 + 50;
 constexpr double kErrorTone15Hz = 15 + 50;
 

@@ -6,13 +6,14 @@
 
 #include "platform/machine/scripted_console.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
 
 using testing_support::TestMachine;
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 constexpr int64_t kTickMicros = 54'925;  // one BIOS tick, rounded down
 
 LocalTime At(int hour, int minute, int second, int64_t micros = 0) {

@@ -9,6 +9,7 @@
 #include "screenlib/screen/screen_setup.h"
 #include "tests/support/rest_moments.h"
 #include "tests/support/test_machine.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel {
 namespace {
@@ -17,7 +18,7 @@ using testing_support::StartsASecond;
 using testing_support::TestMachine;
 using testing_support::TickAt;
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 constexpr char kBlankLine[] = "     Press <Space> to restore screen for QelMenu:     ";
 constexpr int kBlankLineLength = sizeof kBlankLine - 1;
 

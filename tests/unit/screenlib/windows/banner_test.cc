@@ -4,6 +4,7 @@
 
 #include "tests/unit/screenlib/windows/frame_rig.h"
 #include "screenlib/windows/frames.h"
+#include "tests/support/virtual_time.h"
 
 namespace qel::frames_test {
 namespace {
@@ -20,7 +21,7 @@ struct BannerCase {
 
 std::ostream& operator<<(std::ostream& out, const BannerCase& c) { return out << c.name; }
 
-constexpr int64_t kSecond = 1'000'000;
+using test::kSecond;
 
 TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
   const BannerCase cases[] = {
