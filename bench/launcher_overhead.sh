@@ -17,7 +17,7 @@ ln -sf "$bin/time_stamp" "$work/menu/qelmenu"
 printf 'C:\\MENU,MENU,\r\nQELMENU.SEL,QELMENU.DAT,\r\ntrue,,\r\n' >"$work/menu/QELPASS.DAT"
 
 now_ns() { local t=$EPOCHREALTIME; echo "${t/./}000"; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. "$(dirname "$0")/timing.sh"
 
 measure() {  # measure NAME COMMAND...: prints the median start-to-stamp time in microseconds
   local stamps="$work/$1.stamps" starts="$work/$1.starts"
