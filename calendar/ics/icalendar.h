@@ -1,6 +1,6 @@
 #pragma once
 // The import and the export whole, for callers that keep no series file
-// (the sync reads each vdir item and writes each line this way).
+// (the sync writes each line as an item this way).
 
 #include <cstdint>
 #include <string>

@@ -3,11 +3,12 @@
 #include <libical/ical.h>
 
 #include <cstdlib>
-#include <ctime>
-#include <map>
+#include <unordered_map>
 
 #include "calendar/ics/icalendar.h"
-#include "calendar/schedule_dates.h"
+#include "calendar/ics/icalendar_import.h"
+#include "calendar/ics/icalendar_read.h"
+#include "calendar/ics/ics_times.h"
 #include "calendar/schedule_file.h"
 #include "common/schedule_lines.h"
 #include "common/text_reader.h"
@@ -19,10 +20,6 @@ namespace {
 
 // The import's span: last year, this year and the two following.
 constexpr int kImportSpan = 4;
-// Occurrences are looked for up to three years ahead, as far as the
-// import files them, and no more than this many.
-constexpr int kYearsAhead = 3;
-constexpr int kOccurrenceLimit = 20000;
 
 struct ComponentFree {
   void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -71,86 +68,19 @@ bool Repeats(icalcomponent* c) {
          icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY) != nullptr;
 }
 
-std::string TimeText(icaltimetype t) {
-  char* text = icaltime_as_ical_string_r(t);
-  std::string value = text != nullptr ? text : "";
-  std::free(text);
-  return value;
-}
-
-const icaltimezone* ZoneOf(icalcomponent* c, icaltimetype t) {
-  if (t.zone != nullptr || t.is_date || icaltime_is_utc(t)) return t.zone;
-  if (icalproperty* start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) {
-    if (icalparameter* tzid = icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER)) {
-      return icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
-    }
+// An override's RECURRENCE-ID value as the import names the occurrence,
+// its TZID looked up among the calendar's zones, then the known ones.
+std::string OccurrenceOf(icalcomponent* calendar, icalcomponent* c) {
+  icalproperty* p = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+  icaltimetype t = icalproperty_get_recurrenceid(p);
+  icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+  if (tzid != nullptr && !t.is_date && !icaltime_is_utc(t)) {
+    const char* id = icalparameter_get_tzid(tzid);
+    icaltimezone* zone = icalcomponent_get_timezone(calendar, id);
+    if (zone == nullptr) zone = icaltimezone_get_builtin_timezone(id);
+    if (zone != nullptr) t = icaltime_set_timezone(&t, zone);
   }
-  return nullptr;
-}
-
-// The DDMMMYY of a start in local time, as the import dates its line.
-std::string LocalDateKey(icaltimetype t, const icaltimezone* zone) {
-  int year = t.year;
-  int month = t.month;
-  int day = t.day;
-  if (!t.is_date && (zone != nullptr || icaltime_is_utc(t))) {
-    const time_t when = icaltime_as_timet_with_zone(t, zone != nullptr ? zone : icaltimezone_get_utc_timezone());
-    std::tm local{};
-    if (localtime_r(&when, &local) == nullptr) return {};
-    year = local.tm_year + 1900;
-    month = local.tm_mon + 1;
-    day = local.tm_mday;
-  }
-  if (year < 1901 || year > 2099) return {};
-  return FormatDate(static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year), kDatePrefix);
-}
-
-// Every occurrence of the master up to the end of the import's years:
-// its RECURRENCE-ID value and the local date it shows on (an override's
-// own start where the item has one).
-std::multimap<std::string, std::string> OccurrencesByDate(const std::vector<icalcomponent*>& components,
-                                                          icalcomponent* master, int last_year) {
-  const icaltimetype start = icalcomponent_get_dtstart(master);
-  const icaltimezone* zone = ZoneOf(master, start);
-  std::vector<icaltimetype> starts;
-  for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p != nullptr;
-       p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY)) {
-    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
-    if (it == nullptr) continue;
-    for (icaltimetype t = icalrecur_iterator_next(it);
-         !icaltime_is_null_time(t) && t.year <= last_year && starts.size() < kOccurrenceLimit;
-         t = icalrecur_iterator_next(it)) {
-      starts.push_back(t);
-    }
-    icalrecur_iterator_free(it);
-  }
-  for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY); p != nullptr;
-       p = icalcomponent_get_next_property(master, ICAL_RDATE_PROPERTY)) {
-    const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
-    starts.push_back(icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time);
-  }
-  std::vector<icaltimetype> exceptions;
-  for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); p != nullptr;
-       p = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY)) {
-    exceptions.push_back(icalproperty_get_exdate(p));
-  }
-  std::map<std::string, std::string> override_dates;
-  for (icalcomponent* c : components) {
-    if (!IsOverride(c)) continue;
-    const icaltimetype rid = icalproperty_get_recurrenceid(icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY));
-    const icaltimetype moved = icalcomponent_get_dtstart(c);
-    override_dates[TimeText(rid)] = LocalDateKey(moved, ZoneOf(c, moved));
-  }
-  std::multimap<std::string, std::string> by_date;
-  for (const icaltimetype& t : starts) {
-    bool excepted = false;
-    for (const icaltimetype& e : exceptions) excepted = excepted || icaltime_compare(t, e) == 0;
-    if (excepted) continue;
-    const std::string rid = TimeText(t);
-    const auto moved = override_dates.find(rid);
-    by_date.emplace(moved != override_dates.end() ? moved->second : LocalDateKey(t, zone), rid);
-  }
-  return by_date;
+  return OccurrenceId(t);
 }
 
 std::vector<std::string> LinesOfText(std::string text) {
@@ -179,23 +109,25 @@ void SetUid(icalcomponent* c, const std::string& uid) {
   icalcomponent_add_property(c, icalproperty_new_uid(uid.c_str()));
 }
 
-// The occurrence's value as the master's start is written: a date, or a
-// time with the start's TZID.
-icalproperty* OccurrenceProperty(icalproperty* property, icalproperty* master_start, const std::string& rid) {
-  const icaltimetype t = icaltime_from_string(rid.c_str());
+// The occurrence's value as the master's start is written: a date, a
+// floating or UTC time as it is, a zoned one in the start's zone with its
+// TZID.
+icalproperty* OccurrenceProperty(icalproperty* property, icalcomponent* master, const std::string& rid) {
+  icaltimetype t = icaltime_from_string(rid.c_str());
+  icalproperty* start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
+  icalparameter* tzid = start != nullptr ? icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER) : nullptr;
+  const icaltimetype zoned_start = icalcomponent_get_dtstart(master);
+  const bool in_zone = !t.is_date && icaltime_is_utc(t) && tzid != nullptr && zoned_start.zone != nullptr &&
+                       !icaltime_is_utc(zoned_start);
+  if (in_zone) t = icaltime_convert_to_zone(t, const_cast<icaltimezone*>(zoned_start.zone));
   icalproperty_set_value(property, t.is_date ? icalvalue_new_date(t) : icalvalue_new_datetime(t));
-  if (master_start != nullptr && !t.is_date && !icaltime_is_utc(t)) {
-    if (icalparameter* tzid = icalproperty_get_first_parameter(master_start, ICAL_TZID_PARAMETER)) {
-      icalproperty_add_parameter(property, icalparameter_new_clone(tzid));
-    }
-  }
+  if (in_zone) icalproperty_add_parameter(property, icalparameter_new_clone(tzid));
   return property;
 }
 
 void RemoveOverride(icalcomponent* calendar, const std::vector<icalcomponent*>& components, const std::string& rid) {
   for (icalcomponent* c : components) {
-    icalproperty* p = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-    if (p == nullptr || TimeText(icalproperty_get_recurrenceid(p)) != rid) continue;
+    if (!IsOverride(c) || OccurrenceOf(calendar, c) != rid) continue;
     icalcomponent_remove_component(calendar, c);
     icalcomponent_free(c);
   }
@@ -222,19 +154,28 @@ ItemLines ItemReader::Read(std::string_view ics) const {
   ItemLines item;
   const Component root = Parse(ics);
   if (!root) return item;
-  const std::vector<icalcomponent*> components = ItemComponents(root.get());
-  icalcomponent* master = MasterOf(components);
+  icalcomponent* master = MasterOf(ItemComponents(root.get()));
   if (master == nullptr) return item;
+  const IcalendarReading reading = ReadIcalendar(ics, blank_.CurrentYear);
+  if (!reading.refusal.empty()) return item;
   item.parsed = true;
   if (const char* uid = icalcomponent_get_uid(master)) item.uid = uid;
   Schedule scratch = blank_;
-  ImportIcalendar(scratch, ics);
-  std::multimap<std::string, std::string> occurrences;
-  if (Repeats(master)) occurrences = OccurrencesByDate(components, master, blank_.CurrentYear + kYearsAhead);
+  PlaceImported(scratch, reading.items);
+  // The occurrence each line stands for; the days of an event that does
+  // not repeat are single lines.
+  std::unordered_multimap<std::string, std::string> occurrences;
+  if (Repeats(master)) {
+    for (const ImportedItem& imported : reading.items) {
+      for (const ImportedLine& line : imported.lines) {
+        if (!line.occurrence.empty()) occurrences.emplace(line.line, line.occurrence);
+      }
+    }
+  }
   for (std::string& text : LinesOfText(ScheduleText(scratch))) {
     std::string occurrence;
-    if (const auto it = occurrences.find(text.substr(0, 7)); it != occurrences.end() && !IsYearlyLine(text)) {
-      occurrence = it->second;
+    if (const auto it = occurrences.find(text); it != occurrences.end()) {
+      occurrence = std::move(it->second);
       occurrences.erase(it);
       item.series = true;
     }
@@ -257,10 +198,9 @@ bool EditSeries(std::string_view ics, const std::vector<std::pair<std::string, s
   icalcomponent* master = MasterOf(ItemComponents(calendar.get()));
   if (master == nullptr || !Repeats(master)) return false;
   const std::string uid = icalcomponent_get_uid(master) != nullptr ? icalcomponent_get_uid(master) : "";
-  icalproperty* start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
   for (const std::string& rid : exceptions) {
     RemoveOverride(calendar.get(), ItemComponents(calendar.get()), rid);
-    icalcomponent_add_property(master, OccurrenceProperty(icalproperty_new(ICAL_EXDATE_PROPERTY), start, rid));
+    icalcomponent_add_property(master, OccurrenceProperty(icalproperty_new(ICAL_EXDATE_PROPERTY), master, rid));
   }
   for (const auto& [rid, line] : overrides) {
     RemoveOverride(calendar.get(), ItemComponents(calendar.get()), rid);
@@ -278,7 +218,7 @@ bool EditSeries(std::string_view ics, const std::vector<std::pair<std::string, s
     icalcomponent* occurrence = icalcomponent_new_clone(made_items.front());
     SetUid(occurrence, uid);
     icalcomponent_add_property(occurrence,
-                               OccurrenceProperty(icalproperty_new(ICAL_RECURRENCEID_PROPERTY), start, rid));
+                               OccurrenceProperty(icalproperty_new(ICAL_RECURRENCEID_PROPERTY), master, rid));
     icalcomponent_add_component(calendar.get(), occurrence);
   }
   edited = Serialized(calendar.get());

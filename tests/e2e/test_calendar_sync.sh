@@ -6,6 +6,8 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/sync_lib.sh"
 TODAY=2026-12-21T10:00:00
+# Local time is the zone of the phone's events.
+export TZ=Europe/Berlin
 start_caldav
 
 # phone_event NAME UID START SUMMARY [RRULE]: an event made on the phone.
@@ -74,6 +76,35 @@ check "  both on the phone" \
 check "  and a further sync changes nothing" \
   eval 'qsync && to_phone && [ "$(count_of here "05JAN27  Dentist moved to 11:00")" = 1 ] && [ "$(count_of phone "Dentist moved to 11:00")" = 1 ]'
 
+# A weekly event made on the phone, in the phone's zone: a line on each
+# week's date here, in local time.
+{
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\n'
+  printf 'BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n'
+  printf 'BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n'
+  printf 'TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n'
+  printf 'BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n'
+  printf 'TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n'
+  printf 'BEGIN:VEVENT\r\nUID:choir-1\r\nDTSTAMP:20261220T090000Z\r\n'
+  printf 'DTSTART;TZID=Europe/Berlin:20270105T170000\r\nDTEND;TZID=Europe/Berlin:20270105T183000\r\n'
+  printf 'RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20270330T160000Z\r\nSUMMARY:Choir\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n'
+} >"$PHONE/choir.ics"
+tuesdays() { for day in 05JAN 12JAN 19JAN 26JAN 02FEB 09FEB 16FEB 23FEB 02MAR 09MAR 16MAR 23MAR 30MAR; do echo "${day}27  17:00-18:30 Choir"; done; }
+check "a weekly event from the phone: a line on each week's date here" \
+  eval 'from_phone && qsync && [ "$(schedule | grep "Choir" | sort)" = "$(tuesdays | sort)" ]'
+here_delete '19JAN27  17:00-18:30 Choir'
+here_edit '26JAN27  17:00-18:30 Choir' '26JAN27  18:00-19:30 Choir in the church'
+choir() { tr -d '\r' <"$(item_of "$PHONE" Choir)" | sed -e ':a' -e '$!N; s/\n[ \t]//; ta' -e 'P; D'; }
+check "  one deleted here: an EXDATE of the series on the phone" \
+  eval 'qsync && to_phone && choir | grep -qx "EXDATE;TZID=Europe/Berlin:20270119T170000"'
+check "  one edited here: an override of that occurrence" \
+  eval 'choir | grep -qx "RECURRENCE-ID;TZID=Europe/Berlin:20270126T170000" && choir | grep -qx "SUMMARY:Choir in the church"'
+check "  still one item on the phone, never a copy of the series" \
+  eval '[ "$(grep -l "^UID:choir-1" "$PHONE"/*.ics | wc -l)" = 1 ] && [ "$(count_of phone Choir)" = 1 ]'
+check "  and a further sync brings neither back" \
+  eval 'qsync && ! here_has "19JAN27  17:00-18:30 Choir" && ! here_has "26JAN27  17:00-18:30 Choir" &&
+        [ "$(count_of here "26JAN27  18:00-19:30 Choir in the church")" = 1 ] && [ "$(schedule | grep -c Choir)" = 12 ]'
+
 # khal reads our vdir.
 mkdir -p "$TMP/khal"
 cat >"$TMP/khal/config" <<EOF
@@ -91,6 +122,10 @@ path = $TMP/khal/khal.db
 EOF
 khal_lists() { khal -c "$TMP/khal/config" list 2027-01-05 2027-01-08 2>"$TMP/khal.err"; }
 check "khal lists our events" eval 'khal_lists | grep -q "Dentist, bring the X-rays" && khal_lists | grep -q "Lunch with Anna and Ben"'
+khal_on() { khal -c "$TMP/khal/config" list "$1" "$1" 2>>"$TMP/khal.err"; }
+check "  the weekly event without the occurrence deleted here, with the one edited" \
+  eval 'khal_on 2027-01-12 | grep -q Choir && ! khal_on 2027-01-19 | grep -q Choir &&
+        khal_on 2027-01-26 | grep -q "Choir in the church"'
 
 # A sync that cannot go on leaves the schedule as it was.
 before=$(md5sum <"$CAL/QELCLDR.SKD")

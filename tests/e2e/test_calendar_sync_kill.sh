@@ -44,7 +44,8 @@ phone_add() {
     "$1" "$2" "$3" >"$W/ours/$1.ics"
 }
 
-# A schedule of 60 lines synced once, then changed on both sides. Every
+# A schedule of 60 lines and a weekly series from the phone synced once,
+# then changed on both sides. Every
 # sync runs in W, restored from that moment before each: the state is of
 # the vdir in that place, and one of a vdir elsewhere would start anew.
 W=$TMP/run
@@ -56,9 +57,12 @@ mkdir -p "$W/cal" "$W/ours"
   for i in $(seq 1 10); do printf '%02dMAR    Yearly %d\r\n' "$i" "$i"; done
   printf '<*>\r\n'
 } >"$W/cal/QELCLDR.SKD"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:gym\r\nDTSTAMP:20261220T090000Z\r\nDTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY;COUNT=8\r\nSUMMARY:Gym\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+  >"$W/ours/gym.ics"
 sync_in "$W" || { echo "the first sync failed"; cat "$W/sync.err"; exit 1; }
+grep -q "^11JAN27  Gym"$'\r' "$W/cal/QELCLDR.SKD" || { echo "the first sync gave no line of the series"; exit 1; }
 sed -i -e 's/^\(..JAN27  Entry [1-5]\)\r$/\1 edited here\r/' -e '/^\*Note [1-4]\r$/d' -e '/^..MAR    Yearly [1-3]\r$/d' \
-  "$W/cal/QELCLDR.SKD"
+  -e '/^18JAN27  Gym\r$/d' -e 's/^25JAN27  Gym\r$/25JAN27  Gym with Anna\r/' "$W/cal/QELCLDR.SKD"
 sed -i 's/^<\*>\r$/05FEB27  Added here 1\r\n*Added here 2\r\n<*>\r/' "$W/cal/QELCLDR.SKD"
 for i in 5 6 7 8; do phone_rename "Entry $((i + 20))" "Entry $((i + 20)) edited on the phone"; done
 phone_rename "Entry 3" "Entry 3 edited on the phone"   # edited on both sides
@@ -72,6 +76,8 @@ cp -a "$W" "$TMP/before"
 # The whole sync, once as it runs and once traced for its system calls.
 sync_in "$W" || { echo "the whole sync failed"; cat "$W/sync.err"; exit 1; }
 grep -q "changed on both sides" "$W/sync.err" || { echo "the whole sync found no change on both sides"; cat "$W/sync.err"; exit 1; }
+grep -q "^EXDATE;VALUE=DATE:20270118" "$W/ours/gym.ics" && grep -q "^RECURRENCE-ID;VALUE=DATE:20270125" "$W/ours/gym.ics" ||
+  { echo "the whole sync made no exception and no override of the series"; cat "$W/ours/gym.ics"; exit 1; }
 WANT=$(world_of "$W")
 restore
 sync_in "$W" strace -o "$TMP/calls"

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,24 +140,71 @@ TEST(SyncItems, AnItemOfALineReadsBackAsThatLine) {
   EXPECT_FALSE(reader.Read("not iCalendar at all").parsed);
 }
 
-TEST(SyncItems, SeriesEditedWithAnOverrideAndAnException) {
+// Local time in the zone of the items below for as long as it lives.
+class ZoneOfTheItems {
+ public:
+  ZoneOfTheItems() {
+    if (const char* zone = std::getenv("TZ")) before_ = zone;
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+  }
+  ~ZoneOfTheItems() {
+    if (before_) {
+      setenv("TZ", before_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+TEST(SyncItems, SeriesReadAndEditedWithAnOverrideAndAnException) {
+  const ZoneOfTheItems zone;
   const std::string weekly =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:choir\r\n"
       "DTSTAMP:20261220T090000Z\r\nDTSTART;TZID=Europe/Berlin:20270105T170000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n"
       "SUMMARY:Choir\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const ItemReader reader(2026, 12, 21);
+  const ItemLines series = reader.Read(weekly);
+  EXPECT_TRUE(series.series);
+  const std::vector<SyncLine> occurrences = {{"05JAN27  17:00 Choir", "20270105T160000Z"},
+                                             {"12JAN27  17:00 Choir", "20270112T160000Z"},
+                                             {"19JAN27  17:00 Choir", "20270119T160000Z"},
+                                             {"26JAN27  17:00 Choir", "20270126T160000Z"}};
+  ASSERT_EQ(series.lines, occurrences);
+
   std::string edited;
-  ASSERT_TRUE(EditSeries(weekly, {{"20270112T170000", "12JAN27  18:00 Choir in the church"}}, {"20270119T170000"},
-                         2026, edited));
+  ASSERT_TRUE(EditSeries(weekly, {{occurrences[1].occurrence, "12JAN27  18:00 Choir in the church"}},
+                         {occurrences[2].occurrence}, 2026, edited));
+  // Written as the phone wrote its start, in its zone.
   EXPECT_NE(edited.find("EXDATE;TZID=Europe/Berlin:20270119T170000"), std::string::npos) << edited;
   EXPECT_NE(edited.find("RECURRENCE-ID;TZID=Europe/Berlin:20270112T170000"), std::string::npos) << edited;
-  EXPECT_NE(edited.find("SUMMARY:Choir in the church"), std::string::npos) << edited;
   size_t uids = 0;
   for (size_t at = edited.find("UID:choir\r\n"); at != std::string::npos; at = edited.find("UID:choir\r\n", at + 1)) ++uids;
   EXPECT_EQ(uids, 2u) << "the series and its override";
+  const std::vector<SyncLine> after = {occurrences[0], {"12JAN27  18:00 Choir in the church", "20270112T160000Z"},
+                                       occurrences[3]};
+  EXPECT_EQ(reader.Read(edited).lines, after);
+
   std::string again;
-  ASSERT_TRUE(EditSeries(edited, {{"20270112T170000", "12JAN27  19:00 Choir"}}, {}, 2026, again));
+  ASSERT_TRUE(EditSeries(edited, {{occurrences[1].occurrence, "12JAN27  19:00 Choir"}}, {}, 2026, again));
   EXPECT_EQ(again.find("Choir in the church"), std::string::npos) << "the old override is replaced";
+  EXPECT_EQ(reader.Read(again).lines[1], (SyncLine{"12JAN27  19:00 Choir", "20270112T160000Z"}));
   EXPECT_FALSE(EditSeries(ItemOfLine("05JAN27  Dentist", "d", 2026), {}, {"20270105"}, 2026, again));
+}
+
+TEST(SyncItems, TheDaysOfAnEventThatDoesNotRepeatAreSingleLines) {
+  const std::string ski =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:ski\r\n"
+      "DTSTAMP:20261220T090000Z\r\nDTSTART;VALUE=DATE:20270208\r\nDTEND;VALUE=DATE:20270211\r\n"
+      "SUMMARY:Ski holiday\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const ItemLines item = ItemReader(2026, 12, 21).Read(ski);
+  EXPECT_FALSE(item.series);
+  EXPECT_EQ(item.lines, (std::vector<SyncLine>{{"08FEB27  Ski holiday", ""}, {"09FEB27  Ski holiday", ""},
+                                               {"10FEB27  Ski holiday", ""}}));
 }
 
 }  // namespace
