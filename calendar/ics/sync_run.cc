@@ -57,8 +57,8 @@ struct VdirRead {
 };
 
 // Every item of the vdir: one the state knows and whose file did not
-// change is not read again.
-int ReadVdir(const std::string& dir, const SyncState& state, const ItemReader& reader, VdirRead& read) {
+// change is not read again, but for a series once the year has turned.
+int ReadVdir(const std::string& dir, const SyncState& state, int year, const ItemReader& reader, VdirRead& read) {
   std::vector<VdirEntry> entries;
   if (const int err = ListVdir(dir, entries); err != kDosOk) return err;
   std::map<std::string, const SyncRecord*> known;
@@ -66,7 +66,8 @@ int ReadVdir(const std::string& dir, const SyncState& state, const ItemReader& r
   for (const VdirEntry& entry : entries) {
     const auto it = known.find(entry.name);
     const SyncRecord* record = it == known.end() ? nullptr : it->second;
-    if (record != nullptr && record->stamp.SameFile(entry.stamp)) {
+    const bool as_known = record != nullptr && !(record->series && state.year != year);
+    if (as_known && record->stamp.SameFile(entry.stamp)) {
       read.there[entry.name] = {record->uid, record->stamp, false, {}, record->series};
       continue;
     }
@@ -77,7 +78,7 @@ int ReadVdir(const std::string& dir, const SyncState& state, const ItemReader& r
       if (err == kDosFileNotFound) continue;
       return err;
     }
-    if (record != nullptr && record->stamp.hash == stamp.hash) {
+    if (as_known && record->stamp.hash == stamp.hash) {
       read.there[entry.name] = {record->uid, stamp, false, {}, record->series};
       continue;
     }
@@ -182,7 +183,7 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
 
   const ItemReader reader(year, static_cast<int16_t>(today.month), static_cast<int16_t>(today.day));
   VdirRead read;
-  if (const int err = ReadVdir(vdir, state, reader, read); err != kDosOk) {
+  if (const int err = ReadVdir(vdir, state, year, reader, read); err != kDosOk) {
     return CommandFailure(FileProblem(vdir_arg, err));
   }
 
@@ -204,7 +205,7 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
     }
   }
   // A sync that found nothing changed leaves the state as it was.
-  if (std::string text = SyncStateText({vdir, plan.records}); text != state_text) {
+  if (std::string text = SyncStateText({vdir, plan.records, year}); text != state_text) {
     if (const int err = dos.WriteWhole(kSyncStateFileName, text); err != kDosOk) {
       return CommandFailure(FileProblem(dos, kSyncStateFileName, err) + "; run the sync again");
     }

@@ -1,7 +1,9 @@
 #include "calendar/ics/sync_state.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
 namespace qel {
 
@@ -50,6 +52,7 @@ std::string SyncStateText(const SyncState& state) {
   std::string text(kHeader);
   text += '\n';
   Field(text, "vdir", state.vdir);
+  Field(text, "year", std::to_string(state.year));
   for (const SyncRecord& record : state.records) {
     char stamp[128];
     std::snprintf(stamp, sizeof stamp, "%" PRIu64 " %" PRId64 " %" PRIu64 " %016" PRIx64 " %s", record.stamp.size,
@@ -88,6 +91,9 @@ bool ReadSyncStateText(std::string_view text, SyncState& state) {
     if (!Split(line, key, value)) return false;
     if (key == "vdir") {
       read.vdir = value;
+    } else if (key == "year") {
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), read.year);
+      if (error != std::errc() || end != value.data() + value.size()) return false;
     } else if (key == "item") {
       read.records.emplace_back();
       if (!ReadStamp(value, read.records.back())) return false;

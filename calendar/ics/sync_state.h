@@ -5,6 +5,7 @@
 //
 //   QELCLDR.SYN 1
 //   vdir /home/me/.calendars/personal
+//   year 2026
 //   item <size> <mtime_ns> <inode> <hash, 16 hex digits> single|series
 //   name <file name in the vdir>
 //   uid <UID>
@@ -26,6 +27,9 @@ inline constexpr std::string_view kSyncStateFileName = "QELCLDR.SYN";
 struct SyncState {
   std::string vdir;  // the folder the records are of
   std::vector<SyncRecord> records;
+  // The current year of the sync that wrote it: once the year has turned,
+  // the years a series fills have moved on (0 when not known).
+  int year = 0;
 };
 
 std::string SyncStateText(const SyncState& state);

@@ -132,4 +132,16 @@ before=$(md5sum <"$CAL/QELCLDR.SKD")
 check "a vdir that is not there: refused" eval '(cd "$CAL" && ! "$QEL_BIN_DIR/qelcldr" --sync "$TMP/none" 2>"$TMP/none.err")'
 check "  said, the schedule as it was" eval 'grep -qx "qelcldr: $TMP/none: No such file or directory" "$TMP/none.err" && [ "$(md5sum <"$CAL/QELCLDR.SKD")" = "$before" ]'
 
+# A series without end fills the import's years from today: when the year
+# turns, the next sync reads it again for the year that has come into them.
+phone_event rent rent-1 ';VALUE=DATE:20270103' 'Rent' 'FREQ=MONTHLY;BYMONTHDAY=3'
+check "a monthly event without end: lines up to the last year shown" \
+  eval 'from_phone && qsync && here_has "03DEC28  Rent" && ! here_has "03JAN29  Rent"'
+TODAY=2027-01-02T10:00:00
+check "  the year turned: the next sync adds the new year's" \
+  eval 'qsync && here_has "03JAN27  Rent" && here_has "03JAN29  Rent" && here_has "03DEC29  Rent" &&
+        [ "$(count_of here "03JAN29  Rent")" = 1 ]'
+check "  and the sync after it changes nothing" \
+  eval 'before=$(cat "$CAL/QELCLDR.SKD" "$OURS"/*.ics | md5sum); qsync && [ "$(cat "$CAL/QELCLDR.SKD" "$OURS"/*.ics | md5sum)" = "$before" ]'
+
 finish

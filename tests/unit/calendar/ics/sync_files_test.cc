@@ -48,10 +48,12 @@ TEST(SyncState, ReadBackAsWritten) {
       {{"a b.ics", "uid with blanks@host", {214, -5, 99, 0xFFFFFFFFFFFFFFFFULL}, {{"  JAN27  no day ", ""}}, false},
        {"choir.ics", "choir", {1, 1797849668969599944LL, 2, 0},
         {{"05JAN27  17:00 Choir", "20270105T170000"}, {"Weekly from 05JAN27: \xB0", ""}}, true},
-       {"empty.ics", "", {}, {}, false}}};
+       {"empty.ics", "", {}, {}, false}},
+      2026};
   SyncState read;
   ASSERT_TRUE(ReadSyncStateText(SyncStateText(state), read));
   EXPECT_EQ(read.vdir, state.vdir);
+  EXPECT_EQ(read.year, 2026);
   EXPECT_TRUE(SameRecords(read.records, state.records));
 }
 
@@ -59,7 +61,8 @@ TEST(SyncState, TextThatIsNoStateIsRefused) {
   const std::string whole = SyncStateText({"/v", {{"x.ics", "x", {1, 2, 3, 4}, {{"*note", ""}}, false}}});
   for (const std::string& text : {std::string("BEGIN:VCALENDAR\n"), whole.substr(0, whole.size() - 1),
                                   whole + "surprise field\n", std::string("QELCLDR.SYN 1\nline *orphan\n"),
-                                  std::string("QELCLDR.SYN 1\nitem 1 2 3 zz single\n"), std::string()}) {
+                                  std::string("QELCLDR.SYN 1\nitem 1 2 3 zz single\n"),
+                                  std::string("QELCLDR.SYN 1\nyear 20x6\n"), std::string()}) {
     SyncState read{"left", {{}}};
     EXPECT_FALSE(ReadSyncStateText(text, read)) << text;
     EXPECT_TRUE(read.records.empty());
