@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/dos_lines.h"
 
 extern char** environ;
 
@@ -33,12 +34,7 @@ inline std::string Fixture(std::string_view name) {
   return testing_support::ReadHostFile(std::string(QEL_FIXTURES) + "/" + std::string(name));
 }
 
-// Each line ended by CR LF.
-inline std::string Crlf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+using test::CrLfLines;
 
 // A message with DIR standing for the run's current directory.
 inline std::string InDir(std::string_view message, const std::string& dir) {

@@ -21,11 +21,13 @@
 #include "tests/support/test_machine.h"
 #include "tests/support/watched_console.h"
 #include "tests/support/virtual_time.h"
+#include "tests/support/dos_lines.h"
 
 namespace qel {
 namespace {
 
 using test::kSecond;
+using test::CrLfLines;
 // Longer than a flashed message with its alarm, so the next key is not taken by it.
 constexpr int64_t kAfterFlash = 30 * kSecond;
 
@@ -47,8 +49,7 @@ const std::string kBlank69(69, ' ');
 // stood when each key arrived is kept.
 struct DayRig : testing_support::WatchedMachine {
   explicit DayRig(const std::vector<std::string>& lines = {}, const char* span = "3", bool mouse = false) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
+    const std::string bytes = CrLfLines(lines);
     testing_support::WriteHostFile(drive.root() / "QELCLDR.SKD", bytes + "<*>\r\n");
     if (mouse) pc.mouse.set_installed(true);
     console.on_key = [this] { seen.push_back(PageDump(pc.video, 0)); };

@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-using schedule_test::Crlf;
+using test::CrLfLines;
 using schedule_test::kToday;
 using schedule_test::kTwoYears;
 using schedule_test::ExpectHeld;
@@ -41,7 +41,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name << ": slot " << c.selected.slot << " of " << c.selected.day << "." << c.selected.month << "."
       << c.selected.year << " becomes \"" << c.line << "\", file:\n"
-      << EscapedLines(Crlf(c.file));
+      << EscapedLines(CrLfLines(c.file));
 }
 
 const Lines kFullDay = {"07JAN27  1", "07JAN27  2", "07JAN27  3", "07JAN27  4", "07JAN27  5"};
@@ -87,11 +87,11 @@ class ReplaceCases : public testing::TestWithParam<Case> {};
 TEST_P(ReplaceCases, Replaces) {
   const Case& c = GetParam();
   Schedule schedule = MakeSchedule(kToday, c.span_answer);
-  ReadScheduleText(schedule, Crlf(c.file));
+  ReadScheduleText(schedule, CrLfLines(c.file));
   ASSERT_EQ(schedule.PendingMessage, "");
   schedule.SelectedDate = c.selected;
   PlaceLine(schedule, c.line, PlaceMode::kReplace);
-  EXPECT_EQ(EscapedLines(ScheduleText(schedule)), EscapedLines(Crlf(c.saved)));
+  EXPECT_EQ(EscapedLines(ScheduleText(schedule)), EscapedLines(CrLfLines(c.saved)));
   EXPECT_EQ(schedule.DirtyCount, c.dirty);
   EXPECT_EQ(schedule.PendingMessage, c.message);
   ExpectHeld(schedule, c.held);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, ReplaceCases, testing::ValuesIn(kCases), testing
 // A counter that came back to 0 would let the program end without saving.
 TEST(DirtyCount, StaysAtItsTopInsteadOfWrapping) {
   Schedule schedule = MakeSchedule();
-  ReadScheduleText(schedule, Crlf({"05JAN27  Dentist", "<*>"}));
+  ReadScheduleText(schedule, CrLfLines({"05JAN27  Dentist", "<*>"}));
   schedule.DirtyCount = 32'767;
   schedule.SelectedDate = {2027, 1, 5, 1};
   PlaceLine(schedule, "05JAN27  Doctor", PlaceMode::kReplace);

@@ -15,7 +15,7 @@
 namespace qel {
 namespace {
 
-using schedule_test::Crlf;
+using test::CrLfLines;
 using schedule_test::Fixture;
 using schedule_test::kToday;
 using schedule_test::kTwoYears;
@@ -44,7 +44,7 @@ struct Case {
   std::vector<Held> held;  // slots that must hold these texts after the load
 };
 
-std::string InputOf(const Case& c) { return c.fixture != nullptr ? Fixture(c.fixture) : Crlf(c.input); }
+std::string InputOf(const Case& c) { return c.fixture != nullptr ? Fixture(c.fixture) : CrLfLines(c.input); }
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name << ", today " << c.today.day << "." << c.today.month << "." << c.today.year << ", span answer "
@@ -149,7 +149,7 @@ TEST_P(ScheduleLoadCases, LoadsAndSaves) {
   Schedule schedule = MakeSchedule(c.today, c.span_answer);
   schedule.DirtyCount = 9;
   const std::string saved = LoadAndSave(schedule, InputOf(c));
-  EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(c.saved)));
+  EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(c.saved)));
   EXPECT_EQ(schedule.PendingMessage, c.message);
   EXPECT_EQ(schedule.DirtyCount, 0);
   ExpectHeld(schedule, c.held);
@@ -170,7 +170,7 @@ struct KeptCase {
 void PrintTo(const KeptCase& c, std::ostream* os) {
   *os << c.name << ", today " << c.today.day << "." << c.today.month << "." << c.today.year << ", span answer "
       << c.span_answer << ", file:\n"
-      << EscapedLines(Crlf(c.input));
+      << EscapedLines(CrLfLines(c.input));
 }
 
 const KeptCase kKeptCases[] = {
@@ -195,7 +195,7 @@ class ScheduleKeepsLines : public testing::TestWithParam<KeptCase> {};
 TEST_P(ScheduleKeepsLines, LineIsSaved) {
   const KeptCase& c = GetParam();
   Schedule schedule = MakeSchedule(c.today, c.span_answer);
-  const std::string saved = LoadAndSave(schedule, Crlf(c.input));
+  const std::string saved = LoadAndSave(schedule, CrLfLines(c.input));
   EXPECT_NE(("\r\n" + saved).find("\r\n" + c.line + "\r\n"), std::string::npos) << EscapedLines(saved);
 }
 
@@ -224,10 +224,10 @@ TEST(ScheduleFullNotes, EveryNoteComesBackInOrder) {
   Lines file = notes;
   file.insert(file.begin() + 550, "05JAN27  Dentist");
   file.push_back("<*>");
-  const std::string expected = Crlf(Joined(Joined(notes, {"05JAN27  Dentist"}), {"<*>"}));
+  const std::string expected = CrLfLines(Joined(Joined(notes, {"05JAN27  Dentist"}), {"<*>"}));
 
   Schedule first = MakeSchedule();
-  const std::string saved = LoadAndSave(first, Crlf(file));
+  const std::string saved = LoadAndSave(first, CrLfLines(file));
   EXPECT_EQ(first.UndatedCount, 512);
   EXPECT_EQ(first.UndatedList[512], "Note 512");
   EXPECT_TRUE(first.KeptAside.starts_with("Note 513\r\nNote 514\r\n")) << EscapedLines(first.KeptAside);
@@ -285,7 +285,7 @@ TEST_P(ScheduleKeptLineEnds, EveryLineComesBackInOrder) {
   schedule.TextPoolBytes = c.pool_bytes;
   const std::string saved = LoadAndSave(schedule, file);
   EXPECT_EQ(schedule.UndatedCount, c.undated);
-  EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(Joined(notes, {"<*>"}))));
+  EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(Joined(notes, {"<*>"}))));
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ScheduleKeptLineEnds, testing::ValuesIn(kLineEndCases),
@@ -297,8 +297,8 @@ TEST(ScheduleFullNotes, MarkerAfterAFullListIsNotDoubled) {
   file.push_back("One more");
   file.push_back("<*>");
   Schedule schedule = MakeSchedule();
-  const std::string saved = LoadAndSave(schedule, Crlf(file));
-  EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(file)));
+  const std::string saved = LoadAndSave(schedule, CrLfLines(file));
+  EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(file)));
   EXPECT_EQ(schedule.KeptAside, "One more\r\n");
   EXPECT_EQ(schedule.PendingMessage, kNotesFull);
 }
@@ -318,7 +318,7 @@ struct PoolCase {
 };
 
 void PrintTo(const PoolCase& c, std::ostream* os) {
-  *os << c.name << ", " << c.notes << " notes then:\n" << EscapedLines(Crlf(c.tail));
+  *os << c.name << ", " << c.notes << " notes then:\n" << EscapedLines(CrLfLines(c.tail));
 }
 
 const std::string kWideLine = "Wide " + std::string(80, 'w');
@@ -346,11 +346,11 @@ TEST_P(SchedulePoolStop, KeepsTheRest) {
   const Lines notes = Numbered("Note ", 1, c.notes);
   Schedule schedule = MakeSchedule();
   schedule.TextPoolBytes = 6100;
-  const std::string saved = LoadAndSave(schedule, Crlf(Joined(notes, c.tail)));
+  const std::string saved = LoadAndSave(schedule, CrLfLines(Joined(notes, c.tail)));
   EXPECT_EQ(schedule.UndatedCount, c.undated);
   EXPECT_EQ(EscapedLines(schedule.KeptAside), EscapedLines(c.kept_aside));
   EXPECT_EQ(schedule.PendingMessage, c.message);
-  EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(Joined(notes, c.saved_tail))));
+  EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(Joined(notes, c.saved_tail))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pool, SchedulePoolStop, testing::ValuesIn(kPoolCases), testing_support::CaseName());
@@ -363,12 +363,12 @@ TEST(SchedulePoolStop, DatedLinesBeforeTheStopAreHeld) {
   file = Joined(file, {"06JAN27  After", "<*>"});
   Schedule schedule = MakeSchedule();
   schedule.TextPoolBytes = 6100;
-  const std::string saved = LoadAndSave(schedule, Crlf(file));
+  const std::string saved = LoadAndSave(schedule, CrLfLines(file));
   EXPECT_EQ(SlotText(schedule, 2027, 1, 5, 3), "05JAN27  Line 003");
   EXPECT_EQ(SlotText(schedule, 2027, 1, 6, 1), "");
   const Lines expected = Joined(Joined(Numbered("Note ", 4, 27), {"06JAN27  After"}),
                                 Joined(Numbered("05JAN27  Line ", 1, 3), {"<*>"}));
-  EXPECT_EQ(EscapedLines(saved), EscapedLines(Crlf(expected)));
+  EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(expected)));
 }
 
 // "05JAN27": the date prefix in our own words.
@@ -406,7 +406,7 @@ TEST(SchedulePoolStop, HundredThousandLinesLoadWhole) {
   ASSERT_EQ(file.size(), 100'000u);
 
   Schedule schedule = MakeSchedule(kToday, 4);
-  const std::string bytes = Crlf(file);
+  const std::string bytes = CrLfLines(file);
   const std::string saved = LoadAndSave(schedule, bytes);
   EXPECT_EQ(schedule.PendingMessage, kNotesFull);
   EXPECT_EQ(SlotText(schedule, 2028, 12, 31, 5), "31DEC285" + text);
@@ -420,7 +420,7 @@ TEST(ScheduleProgress, EveryTwentySixLines) {
   std::vector<int32_t> spaces;
   Schedule schedule = MakeSchedule();
   schedule.TextPoolBytes = 10'000;
-  ReadScheduleText(schedule, Crlf(file), [&](int32_t entry, int32_t space) {
+  ReadScheduleText(schedule, CrLfLines(file), [&](int32_t entry, int32_t space) {
     entries.push_back(entry);
     spaces.push_back(space);
   });

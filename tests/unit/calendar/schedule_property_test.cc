@@ -19,7 +19,7 @@
 namespace qel {
 namespace {
 
-using schedule_test::Crlf;
+using test::CrLfLines;
 using schedule_test::LoadAndSave;
 using schedule_test::MakeSchedule;
 using schedule_test::Today;
@@ -251,7 +251,7 @@ TEST(ScheduleProperty, NoLineIsLostAndTheSaveIsStable) {
     std::vector<std::string> with_marker;
     for (const Line& line : file) with_marker.push_back(line.text);
     with_marker.push_back("<*>");
-    const std::string saved = LoadAndSave(schedule, Crlf(with_marker));
+    const std::string saved = LoadAndSave(schedule, CrLfLines(with_marker));
     {
       SCOPED_TRACE("first load and save");
       ExpectNothingLost(CountsOf(texts), keep, saved);

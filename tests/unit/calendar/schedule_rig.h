@@ -13,6 +13,7 @@
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/dos_lines.h"
 
 namespace qel::schedule_test {
 
@@ -50,12 +51,7 @@ inline void ExpectHeld(const Schedule& schedule, const std::vector<Held>& held) 
   }
 }
 
-// Each line ended by CR LF.
-inline std::string Crlf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+using test::CrLfLines;
 
 inline std::string Fixture(std::string_view name) {
   return testing_support::ReadHostFile(std::string(QEL_FIXTURES) + "/" + std::string(name));

@@ -17,11 +17,13 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/virtual_time.h"
+#include "tests/support/dos_lines.h"
 
 namespace qel {
 namespace {
 
 using test::kSecond;
+using test::CrLfLines;
 // Longer than a flashed message with its alarm, so the next key is not taken by it.
 constexpr int64_t kAfterFlash = 30 * kSecond;
 
@@ -52,8 +54,7 @@ std::ostream& operator<<(std::ostream& out, const Place& place) {
 // one second apart.
 struct WeekRig {
   explicit WeekRig(const std::vector<std::string>& lines = {}, bool mouse = false) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
+    const std::string bytes = CrLfLines(lines);
     testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", bytes + "<*>\r\n");
     if (mouse) m.pc.mouse.set_installed(true);
     StartCalendar(run, "3");

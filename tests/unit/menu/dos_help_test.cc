@@ -10,6 +10,7 @@
 
 #include "tests/support/armed_mouse.h"
 #include "tests/support/menu_editor_rig.h"
+#include "tests/support/dos_lines.h"
 
 namespace qel::test {
 namespace {
@@ -154,11 +155,7 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+using test::CrLfLines;
 
 // The index naming "last" at row 4, filler to line 2000, then its page.
 std::string OverLongFile() {
@@ -166,14 +163,14 @@ std::string OverLongFile() {
   lines[3] = "  last";
   for (int n = 25; n <= 2000; ++n) lines.push_back("filler " + std::to_string(n));
   lines.insert(lines.end(), {"last", "", ""});
-  return Lines(lines);
+  return CrLfLines(lines);
 }
 
 std::string MegabyteLineFile() {
   std::vector<std::string> lines(24);
   lines[3] = "  cd";
   lines.insert(lines.end(), {"cd DIR", std::string(1 << 20, 'x'), "", ""});
-  return Lines(lines);
+  return CrLfLines(lines);
 }
 
 TEST(DosHelp, AMissingOrCorruptFileFlashesTheMessageAndGivesNothing) {

@@ -19,7 +19,7 @@
 namespace qel {
 namespace {
 
-using icalendar_test::Crlf;
+using test::CrLfLines;
 using icalendar_test::Fixture;
 using icalendar_test::InDir;
 using icalendar_test::Messages;
@@ -148,7 +148,7 @@ TEST_P(ForeignImport, FilesTheLinesAndCountsThem) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, Messages(c.err));
-  const std::string expected = c.golden != nullptr ? Fixture(c.golden) : Crlf(c.saved);
+  const std::string expected = c.golden != nullptr ? Fixture(c.golden) : CrLfLines(c.saved);
   EXPECT_EQ(EscapedLines(rig.Get("QELCLDR.SKD")), EscapedLines(expected));
 }
 
@@ -180,7 +180,7 @@ TEST(ImportIcsOption, StandardInput) {
   EXPECT_EQ(run.err, Messages({"4 events read: 3 lines added, 1 already there",
                                "time zone \"Mars/Olympus_Mons\" unknown: its times taken as local time"}));
   EXPECT_EQ(EscapedLines(rig.Get("QELCLDR.SKD")),
-            EscapedLines(Crlf({"20APR27  11:00-11:30 Dentist @ Dr. Weber", "21APR27  10:00 Rover briefing",
+            EscapedLines(CrLfLines({"20APR27  11:00-11:30 Dentist @ Dr. Weber", "21APR27  10:00 Rover briefing",
                                "22APR27  Yoga", "<*>"})));
 }
 
@@ -188,7 +188,7 @@ TEST(ImportIcsOption, StandardInput) {
 // file no calendar is as large as, are refused before any work is done
 // (each ran past the test's time limit before).
 TEST(ImportAndExportOptions, FailuresLeaveTheScheduleAsItWas) {
-  const std::string secondly_zone = Crlf(
+  const std::string secondly_zone = CrLfLines(
       {"BEGIN:VCALENDAR", "VERSION:2.0", "BEGIN:VTIMEZONE", "TZID:Bad", "BEGIN:STANDARD", "DTSTART:16010101T000000",
        "RRULE:FREQ=SECONDLY", "TZOFFSETFROM:+0100", "TZOFFSETTO:+0000", "END:STANDARD", "END:VTIMEZONE",
        "BEGIN:VEVENT", "UID:a", "DTSTART;TZID=Bad:20270105T100000", "SUMMARY:A", "END:VEVENT", "END:VCALENDAR"});
