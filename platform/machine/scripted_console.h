@@ -88,8 +88,6 @@ class ScriptedConsole final : public Console {
   uint64_t last_generation_ = ~0ULL;
   PageMemory last_frame_{};
   int64_t idle_micros_ = 0;
-  int day_offset_ = 0;
-  LocalTime last_seen_{};
 };
 
 // Reading a page the way a test looks at the screen.
