@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/descriptor_io.h"
+#include "platform/dos/dos.h"
 
 namespace qel {
 
@@ -33,11 +34,22 @@ std::string OldestKept(const std::string& day) {
   return text;
 }
 
-// Holds the file open and locked against the other programs.
+// Holds the file open and locked against the other programs. A program
+// that replaced the file while this one waited for the lock left it locking
+// a file no longer there: it opens the one in place again.
 class LockedFile {
  public:
-  explicit LockedFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) Close();
+  explicit LockedFile(const std::string& path) {
+    for (int tries = 0; tries < kLockTries && fd_ < 0; ++tries) {
+      fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      struct stat held {};
+      struct stat named {};
+      if (fd_ < 0 || flock(fd_, LOCK_EX) != 0 || fstat(fd_, &held) != 0) {
+        Close();
+        return;
+      }
+      if (stat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino) Close();
+    }
   }
   ~LockedFile() { Close(); }
   LockedFile(const LockedFile&) = delete;
@@ -45,11 +57,12 @@ class LockedFile {
   int fd() const { return fd_; }
 
  private:
+  static constexpr int kLockTries = 8;
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
   }
-  int fd_;
+  int fd_ = -1;
 };
 
 }  // namespace
@@ -91,9 +104,11 @@ bool AlertMarks::TakeInFile(const std::string& mark, const std::string& reminder
     }
   }
   kept += mark + "\n";
-  if (dropped) {
-    if (ftruncate(file.fd(), 0) != 0) return true;
-    WriteAllAt(file.fd(), kept.data(), kept.size(), 0);
+  // A last line without its end (a program ended while appending) is ended.
+  if (dropped || (!bytes.empty() && bytes.back() != '\n')) {
+    // Whole, so that the marks of the last two days are never lost; the
+    // lock is held until the new file is in place.
+    WriteHostFileWhole(path_, kept);
   } else {
     const std::string line = mark + "\n";
     WriteAllAt(file.fd(), line.data(), line.size(), static_cast<off_t>(bytes.size()));

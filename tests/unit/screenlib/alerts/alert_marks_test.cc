@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "screenlib/alerts/alert_marks.h"
 #include "tests/support/temp_dir.h"
@@ -51,6 +54,49 @@ TEST(AlertMarks, DaysBeforeYesterdayAreDropped) {
   EXPECT_EQ(ReadHostFile(path),
             "2026-12-19 S 19DEC26  10:00 Kept\n2026-12-20 P 20DEC26  10:00 Kept\n"
             "2026-12-21 P 21DEC26  10:00 Dentist\n");
+}
+
+// A program ended while appending leaves the last line without its end: it
+// is ended before the next mark goes in, and still counts when whole.
+TEST(AlertMarks, ALastLineCutShort) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool taken;
+    std::string after;
+  };
+  const std::string dentist = "2026-12-21 S 21DEC26  10:00 Dentist";
+  const std::string other = "2026-12-21 S 21DEC26  09:00 Other";
+  for (const Case& c : {
+           Case{"a whole mark", dentist, false, dentist},
+           Case{"another mark", other, true, other + "\n" + dentist + "\n"},
+           Case{"a cut mark", "2026-12-21 S 21DEC26  10:", true, "2026-12-21 S 21DEC26  10:\n" + dentist + "\n"},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempDir state;
+    const std::string path = (state.path() / "alerts").string();
+    WriteHostFile(path, c.before);
+    EXPECT_EQ(AlertMarks(path).Take(kDentist, AlertWay::kScreen), c.taken);
+    EXPECT_EQ(ReadHostFile(path), c.after);
+  }
+}
+
+// Programs taking the same alert at once: one gives it, also when the first
+// replaces the file (dropping old days) while the others wait for the lock.
+TEST(AlertMarks, OneOfManyAtOnceGivesIt) {
+  TempDir state;
+  const std::string path = (state.path() / "alerts").string();
+  WriteHostFile(path, "2026-12-01 S 01DEC26  10:00 Old\n");
+  std::atomic<int> given = 0;
+  std::vector<std::thread> programs;
+  for (int i = 0; i < 8; ++i) {
+    programs.emplace_back([&] {
+      if (AlertMarks(path).Take(kDentist, AlertWay::kScreen)) ++given;
+    });
+  }
+  for (std::thread& program : programs) program.join();
+  EXPECT_EQ(given, 1);
+  EXPECT_EQ(ReadHostFile(path), "2026-12-21 S 21DEC26  10:00 Dentist\n");
 }
 
 TEST(AlertMarks, WithoutAFileTheProgramKeepsItsOwn) {
