@@ -52,10 +52,13 @@ check "once only" [ "$(count_of "$d/out" "Rent; \$(touch")" = "$shown" ] && [ "$
 check "no alert for the untimed line or tomorrow's" eval '! has_text "$d/out" "Untimed" && ! has_text "$d/out" "Tomorrow"'
 check "the reminder rows are back under the menu" wait_for 10 row_has menu 11 "21DEC26  10:00 Rent; "
 
-# A line another program appends shows within two seconds.
+# A line another program adds shows within two seconds: the file saved
+# whole in its place (a new file), or a line appended to it (the same one).
 printf '%s\r\n' "$TEXT" "21DEC26  Added by another program" "<*>" >"$d/MENU/QELCLDR.SKD.new"
 mv "$d/MENU/QELCLDR.SKD.new" "$d/MENU/QELCLDR.SKD"
 check "a line added to the file shows within two seconds" wait_for 2 row_has menu 12 "21DEC26  Added by another program"
+printf '%s\r\n' "21DEC26  Appended by echo" >>"$d/MENU/QELCLDR.SKD"
+check "a line appended shows within two seconds" wait_for 2 row_has menu 13 "21DEC26  Appended by echo"
 tm send-keys -t menu Escape
 check "Esc ends the shell" wait_ended "$d" 0
 
@@ -114,4 +117,18 @@ kill -TERM "$pid"
 wait "$pid"
 check "SIGTERM ends it with status 0" [ $? = 0 ]
 check "nothing on standard error" [ ! -s "$daemon/err" ]
+
+# Started where there is no QELCLDR.SKD yet: it says so once and reads the
+# file when it comes.
+none=$TMP/none
+mkdir -p "$none"
+(cd "$none" && exec env QEL_CLOCK=2026-12-21T09:59:58 "$QEL_BIN_DIR/qelcldr" --alerts >"$none/out" 2>"$none/err") &
+pid=$!
+check "--alerts tells that the schedule is missing" \
+  wait_for 10 grep -qxF "qelcldr: $none/QELCLDR.SKD: No such file or directory; waiting for it" "$none/err"
+printf '%s\r\n' "21DEC26  10:00 Came later" "<*>" >"$none/QELCLDR.SKD"
+check "and alerts from the file once it is there" wait_for 10 grep -qxF "21DEC26  10:00 Came later" "$none/out"
+kill -TERM "$pid"
+wait "$pid"
+check "the missing file told once" [ "$(wc -l <"$none/err")" = 1 ]
 finish
