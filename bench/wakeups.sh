@@ -11,7 +11,8 @@
 # reads, under 0.02% of one core, a key shown within a millisecond.
 # Usage: bench/wakeups.sh [BUILD_BIN_DIR] [SECONDS] [menu|calendar|dialog]
 # With "menu", the program waiting is qelmenu in its key loop on a menu
-# directory made from data/ (the clock on row 2); with "calendar", qelcldr
+# directory made from data/ (the clock on row 2, today's reminders under
+# the menu, alerts on as the environment sets them); with "calendar", qelcldr
 # in its month display on a small schedule; with "dialog", dialog --menu,
 # a peer that shows no clock; otherwise qelkeys.
 set -euo pipefail
@@ -33,6 +34,11 @@ case "${3:-}" in
   menu)
     source "$repo/bench/menu_dir.sh"
     make_menu_dir "$work"
+    # Today's reminders under the menu, one of them timed late in the day:
+    # the file is watched and the alert waited for (unless QEL_ALERT_MINUTES
+    # is off in the environment the script runs in).
+    printf '%s\r\n' "$(LC_ALL=C date +%d%b%y | tr a-z A-Z)  23:59 A timed reminder" "*every day" "<*>" \
+      >"$work/QELCLDR.SKD"
     program=$bin/qelmenu ready="Press the <KEY>"
     ;;
   dialog)
