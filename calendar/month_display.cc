@@ -143,7 +143,7 @@ CellDate CursorDate(const MonthDisplay& view) {
   return view.CellMap[view.CursorRow][view.CursorColumn];
 }
 
-void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind) {
+void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind) {
   std::string box(BoxDouble);
   int16_t top = 1;
   int16_t left = 1;
@@ -155,7 +155,7 @@ void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_
 void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
                       const Schedule& schedule, MonthDisplay& view) {
   BeginComposing(pc, pages);
-  DrawCalendarBanner(pc, state, windows, 0);
+  DrawCalendarBanner(pc, state, windows, BannerKind::kTitleOnly);
   ClearRows(pc, state, 80, 4, 24, kColorPlain);
   view.CellMap = {};
 

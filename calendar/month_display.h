@@ -11,6 +11,7 @@
 #include "screenlib/input/key_input.h"
 #include "screenlib/screen/screen_pages.h"
 #include "screenlib/screen/screen_values.h"
+#include "screenlib/windows/frames.h"
 #include "screenlib/windows/window_state.h"
 
 namespace qel {
@@ -56,7 +57,7 @@ CellDate CursorDate(const MonthDisplay& view);
 
 // The banner across rows 1-3 (kind 0) or, with the frame below it down to
 // row 5 (kind 3), as the calendar starts.
-void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind);
+void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind);
 
 // Draws the whole display on the draw page and shows it; with the
 // place-on-today flag the cursor goes to today's cell.

@@ -272,7 +272,7 @@ int SpanFromCommandLine(std::string_view command_line) {
 
 void DrawStartBanner(CalendarRun& run) {
   run.windows.ScreenLines[0] = "QelCalendar";
-  DrawCalendarBanner(run.pc, run.screen, run.windows, 3);
+  DrawCalendarBanner(run.pc, run.screen, run.windows, BannerKind::kWithTemplateRows);
   SelectColor(run.pc, run.screen, kColorMenu);
   HideCursorAt(run.pc, 4, 5);
   run.pc.video.Write("Version 2.5");

@@ -196,7 +196,7 @@ void DrawPageFrame(MenuRun& run) {
   int16_t left = 1;
   int16_t bottom = 24;
   int16_t right = 80;
-  DrawBanner(run.pc, run.screen, run.windows, 2, box, top, left, bottom, right, 0, kColorFrames,
+  DrawBanner(run.pc, run.screen, run.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, kColorFrames,
              kColorWindowText);
   WriteAt(run, 2, 34, kColorWindowText, kPageTitle);
 }

@@ -184,7 +184,7 @@ void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::str
   ShadeRect(pc, bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttribute);
 }
 
-void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, std::string& box,
+void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind, std::string& box,
                 int16_t& top, int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow,
                 double border, double interior) {
   int16_t banner_bottom = static_cast<int16_t>(top + 2);
@@ -211,7 +211,7 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, 
   HideCursorAt(pc, top + 1, right - 12);
   pc.video.Write(ClockText(static_cast<double>(now.micros_since_midnight / 1'000'000)));
 
-  if (kind != 0) {
+  if (kind != BannerKind::kTitleOnly) {
     int16_t main_top = static_cast<int16_t>(top + 2);
     DrawFrame(pc, state, "", box, main_top, left, bottom, right, shadow, border, interior);
     // The shared row becomes a divider; row 3 is where banners from row 1
@@ -224,7 +224,7 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, 
     pc.video.Write(std::string(1, BoxChar(box, 14)));
   }
 
-  if (kind > 2) {
+  if (kind == BannerKind::kWithTemplateRows) {
     windows.ScreenLines[1] = BorderRow(box, 1, width);
     windows.ScreenLines[2] = LeftEdge(box) + Run(width - 4, BoxChar(box, 6)) + RightEdge(box);
     windows.ScreenLines[3] = BorderRow(box, 9, width);

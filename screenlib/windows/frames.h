@@ -54,17 +54,21 @@ void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::str
                        std::string_view box, int16_t top, int16_t left, int16_t bottom,
                        int16_t right, double border, double interior);
 
+// The banner kinds: the banner alone; with the main frame below it; with
+// the main frame and the template rows in ScreenLines 1-4.
+enum class BannerKind : int16_t { kTitleOnly, kWithMainFrame, kWithTemplateRows };
+
 // The banner across the top of a full screen: a frame of rows top to
 // top + 2 (DrawFrame, with its write-backs of top, left and right) holding,
 // in entry 7 (Highlight color), ScreenLines[0] centred on the screen's
 // columns 1 to right - left + 1, today's weekday and date (such as
 // "Sunday  20DEC26") from column left + 4 and the time of day at column
-// right - 12. Records TodayDay, TodayMonth and TodayYear. For kind not 0 the
-// main frame follows from top + 2 down to bottom (written back), its top row
-// made a divider with the junctions at row 3; for kind above 2 ScreenLines
-// 1-4 become full-width template rows of the box set (top, middle, bottom,
+// right - 12. Records TodayDay, TodayMonth and TodayYear. With a main frame
+// it follows from top + 2 down to bottom (written back), its top row made a
+// divider with the junctions at row 3; with template rows ScreenLines 1-4
+// become full-width template rows of the box set (top, middle, bottom,
 // divider).
-void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, int16_t kind, std::string& box,
+void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind, std::string& box,
                 int16_t& top, int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow,
                 double border, double interior);
 

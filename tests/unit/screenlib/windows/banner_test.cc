@@ -11,7 +11,7 @@ namespace {
 
 struct BannerCase {
   const char* name;
-  int16_t kind;
+  BannerKind kind;
   Rect frame;
   std::string title;
   int title_column;
@@ -25,12 +25,12 @@ using test::kSecond;
 
 TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
   const BannerCase cases[] = {
-      {"calendar month display", 0, {1, 1, 5, 80}, "QelCalendar", 36, 10 * 3600 * kSecond, "10:00:00"},
-      {"calendar start", 3, {1, 1, 5, 80}, "QelCalendar", 36, (9 * 3600 + 5 * 60 + 7) * kSecond, "09:05:07"},
-      {"DOS commands page", 2, {1, 1, 24, 80}, "Thirteen char", 34, (23 * 3600 + 59 * 60 + 59) * kSecond,
+      {"calendar month display", BannerKind::kTitleOnly, {1, 1, 5, 80}, "QelCalendar", 36, 10 * 3600 * kSecond, "10:00:00"},
+      {"calendar start", BannerKind::kWithTemplateRows, {1, 1, 5, 80}, "QelCalendar", 36, (9 * 3600 + 5 * 60 + 7) * kSecond, "09:05:07"},
+      {"DOS commands page", BannerKind::kWithMainFrame, {1, 1, 24, 80}, "Thirteen char", 34, (23 * 3600 + 59 * 60 + 59) * kSecond,
        "23:59:59"},
       // The title's column counts from the screen's edge, not from left.
-      {"narrow", 3, {1, 5, 8, 60}, "QelCalendar", 24, 0, "00:00:00"},
+      {"narrow", BannerKind::kWithTemplateRows, {1, 5, 8, 60}, "QelCalendar", 24, 0, "00:00:00"},
   };
   for (const BannerCase& c : cases) {
     SCOPED_TRACE(c);
@@ -58,7 +58,7 @@ TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
     const int left_col = c.frame.left;
     const int right_col = c.frame.right;
     EXPECT_EQ(video.page(0)[CellOffset(1, left_col)], Box(box, 1));
-    if (c.kind == 0) {
+    if (c.kind == BannerKind::kTitleOnly) {
       EXPECT_EQ(video.page(0)[CellOffset(3, left_col)], Box(box, 9));
       EXPECT_EQ(video.page(0)[CellOffset(3, right_col)], Box(box, 11));
       EXPECT_TRUE(IsPattern(video.page(0), 4, left_col));
@@ -70,7 +70,7 @@ TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
       EXPECT_EQ(video.page(0)[CellOffset(c.frame.bottom, right_col)], Box(box, 11));
     }
 
-    if (c.kind > 2) {
+    if (c.kind == BannerKind::kWithTemplateRows) {
       const auto row = [&box, width](int first, int middle, int last, int edge) {
         std::string text(box.substr(static_cast<size_t>(first - 1), static_cast<size_t>(edge)));
         text += std::string(static_cast<size_t>(width - 2 * edge), box[static_cast<size_t>(middle - 1)]);
@@ -91,7 +91,7 @@ TEST(DrawBanner, WritesBackTheFittedFrame) {
   FrameRig rig(Adapter::kEga);
   int16_t top = 0, left = 0, bottom = 0, right = 0;
   std::string box = "x";
-  DrawBanner(rig.pc, rig.state, rig.windows, 1, box, top, left, bottom, right, 0, 1, 1);
+  DrawBanner(rig.pc, rig.state, rig.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, 1, 1);
   EXPECT_EQ(top, 1);
   EXPECT_EQ(left, 1);
   EXPECT_EQ(bottom, 25);
