@@ -117,6 +117,34 @@ bool FirstYearlyCopy(const Schedule& schedule, const std::string& text, int year
   return written.insert(text).second;
 }
 
+// A save's text around the lines kept aside: the undated list before
+// them, the store in date order and the end marker after them.
+struct SavedParts {
+  std::string undated;
+  std::string store;
+};
+
+SavedParts SavedPartsOf(const Schedule& schedule) {
+  TextWriter undated;
+  for (int line = 1; line <= schedule.UndatedCount; ++line) undated.Line(schedule.UndatedList[line]);
+  TextWriter store;
+  std::unordered_set<std::string_view> written_yearly;
+  for (int year = FirstYear(schedule); year <= LastYear(schedule); ++year) {
+    for (int month = 1; month <= kMonthsPerYear; ++month) {
+      for (int day = 1; day <= kDayPlaces; ++day) {
+        for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
+          const std::string& text = SlotText(schedule, year, month, day, slot);
+          if (text.empty()) continue;
+          if (IsYearlyLine(text) && !FirstYearlyCopy(schedule, text, year, month, day, written_yearly)) continue;
+          store.Line(text);
+        }
+      }
+    }
+  }
+  store.Line(kScheduleEndMarker);
+  return {undated.bytes(), store.bytes()};
+}
+
 void WriteAt(Pc& pc, const ScreenState& state, int16_t row, double color_entry, std::string_view text) {
   HideCursorAt(pc, row, 1);
   SelectColor(pc, state, color_entry);
@@ -177,27 +205,8 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
 }
 
 std::string ScheduleText(const Schedule& schedule) {
-  TextWriter writer;
-  for (int line = 1; line <= schedule.UndatedCount; ++line) writer.Line(schedule.UndatedList[line]);
-  std::string bytes = writer.bytes();
-  bytes += schedule.KeptAside;
-  TextWriter store;
-  std::unordered_set<std::string_view> written_yearly;
-  for (int year = FirstYear(schedule); year <= LastYear(schedule); ++year) {
-    for (int month = 1; month <= kMonthsPerYear; ++month) {
-      for (int day = 1; day <= kDayPlaces; ++day) {
-        for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-          const std::string& text = SlotText(schedule, year, month, day, slot);
-          if (text.empty()) continue;
-          if (IsYearlyLine(text) && !FirstYearlyCopy(schedule, text, year, month, day, written_yearly)) continue;
-          store.Line(text);
-        }
-      }
-    }
-  }
-  store.Line(kScheduleEndMarker);
-  bytes += store.bytes();
-  return bytes;
+  const SavedParts parts = SavedPartsOf(schedule);
+  return parts.undated + schedule.KeptAside + parts.store;
 }
 
 void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
@@ -212,7 +221,10 @@ void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
 }
 
 int WriteSchedule(const Dos& dos, Schedule& schedule) {
-  const int err = dos.WriteWhole(kScheduleFileName, ScheduleText(schedule));
+  // Written in its parts, so that the lines kept aside are not copied.
+  const SavedParts parts = SavedPartsOf(schedule);
+  const std::string_view pieces[] = {parts.undated, schedule.KeptAside, parts.store};
+  const int err = dos.WriteWhole(kScheduleFileName, pieces);
   if (err == kDosOk) schedule.DirtyCount = 0;
   return err;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,10 @@ class Dos {
   // Writes to a temporary file beside the target, then replaces the target.
   int WriteWhole(std::string_view dos_path, std::string_view bytes,
                  FileKeeping keeping = FileKeeping::kDurable) const;
+  // As above, the file being the pieces one after the other: a caller that
+  // holds a file's parts apart need not join them first.
+  int WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces,
+                 FileKeeping keeping = FileKeeping::kDurable) const;
   // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;
   int Delete(std::string_view dos_path) const;
@@ -143,6 +148,8 @@ int ReadHostFileWhole(const std::string& host_path, std::string& bytes);
 
 inline constexpr size_t kLinesScanLimit = size_t{16} << 20;
 int WriteHostFileWhole(std::string host_path, std::string_view bytes,
+                       FileKeeping keeping = FileKeeping::kDurable);
+int WriteHostFileWhole(std::string host_path, std::span<const std::string_view> pieces,
                        FileKeeping keeping = FileKeeping::kDurable);
 
 // Removes the temporary files WriteHostFileWhole left in a host directory

@@ -77,8 +77,10 @@ int CreateTemp(const std::string& target, std::string& temp_path, int& fd) {
 
 // Fills the temporary file, gives it the old file's permissions and makes it
 // durable when it is to be kept; returns 0 or the errno that stopped it.
-int FillTemp(int fd, std::string_view bytes, const struct stat* old, FileKeeping keeping) {
-  if (!WriteAll(fd, bytes)) return errno;
+int FillTemp(int fd, std::span<const std::string_view> pieces, const struct stat* old, FileKeeping keeping) {
+  for (const std::string_view piece : pieces) {
+    if (!WriteAll(fd, piece)) return errno;
+  }
   if (old != nullptr && fchmod(fd, old->st_mode & 07777) != 0) return errno;
   if (keeping == FileKeeping::kDurable && fsync(fd) != 0) return errno;
   return 0;
@@ -233,6 +235,10 @@ class LineKeeper {
 }  // namespace
 
 int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping keeping) {
+  return WriteHostFileWhole(std::move(target), std::span<const std::string_view>(&bytes, 1), keeping);
+}
+
+int WriteHostFileWhole(std::string target, std::span<const std::string_view> pieces, FileKeeping keeping) {
   // A link stays a link: the file it names is the one replaced.
   if (char* real = realpath(target.c_str(), nullptr)) {
     target = real;
@@ -248,7 +254,7 @@ int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping k
   std::string temp;
   int fd = -1;
   if (const int err = CreateTemp(target, temp, fd); err != kDosOk) return err;
-  int err = FillTemp(fd, bytes, exists ? &old : nullptr, keeping);
+  int err = FillTemp(fd, pieces, exists ? &old : nullptr, keeping);
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
@@ -285,9 +291,13 @@ int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line,
 }
 
 int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes, FileKeeping keeping) const {
+  return WriteWhole(dos_path, std::span<const std::string_view>(&bytes, 1), keeping);
+}
+
+int Dos::WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces, FileKeeping keeping) const {
   std::string target;
   if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
-  return WriteHostFileWhole(std::move(target), bytes, keeping);
+  return WriteHostFileWhole(std::move(target), pieces, keeping);
 }
 
 int Dos::Append(std::string_view dos_path, std::string_view bytes) const {

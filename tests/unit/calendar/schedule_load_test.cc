@@ -8,8 +8,10 @@
 
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "platform/dos/dos.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/case_names.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/calendar/schedule_rig.h"
 
 namespace qel {
@@ -290,6 +292,22 @@ TEST_P(ScheduleKeptLineEnds, EveryLineComesBackInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ScheduleKeptLineEnds, testing::ValuesIn(kLineEndCases),
                          testing_support::CaseName());
+
+// The save writes its parts one after the other, the lines kept aside as
+// they are held: the file is the text of the save.
+TEST(ScheduleFullNotes, SavedFileIsTheSaveText) {
+  Lines file = Numbered("Note ", 1, 600);
+  file.insert(file.begin() + 550, "05JAN27  Dentist");
+  file.push_back("<*>");
+  Schedule schedule = MakeSchedule();
+  ReadScheduleText(schedule, CrLfLines(file));
+  ASSERT_FALSE(schedule.KeptAside.empty());
+  testing_support::TempDir dir;
+  const Dos dos(("C=" + dir.path().string()).c_str());
+  ASSERT_EQ(WriteSchedule(dos, schedule), kDosOk);
+  EXPECT_EQ(EscapedLines(testing_support::ReadHostFile(dir.path() / "QELCLDR.SKD")),
+            EscapedLines(ScheduleText(schedule)));
+}
 
 // The list is full when the marker comes: it is still taken as the end.
 TEST(ScheduleFullNotes, MarkerAfterAFullListIsNotDoubled) {

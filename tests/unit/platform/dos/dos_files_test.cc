@@ -167,6 +167,14 @@ TEST_F(DosFiles, WriteWholeCreatesANewFileAsWritten) {
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
+TEST_F(DosFiles, WriteWholeOfPiecesWritesThemInOrder) {
+  const Dos dos = MakeDos();
+  const std::string_view pieces[] = {"one\r\n", "", "two\r\n", "<*>\r\n"};
+  EXPECT_EQ(dos.WriteWhole("\\menu\\QELPASS.DAT", pieces), kDosOk);
+  EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "one\r\ntwo\r\n<*>\r\n");
+  EXPECT_EQ(c_.CountEntries("Menu"), 1);
+}
+
 TEST_F(DosFiles, WriteWholeThroughALinkKeepsTheLink) {
   ASSERT_EQ(symlink("Menu/Qelpass.dat", c_.Path("link").c_str()), 0);
   const Dos dos = MakeDos();
