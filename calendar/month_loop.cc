@@ -30,7 +30,6 @@ namespace qel {
 
 namespace {
 
-constexpr int16_t kColorScreenMode = 2;
 constexpr int16_t kClockRow = 2;
 constexpr int16_t kClockColumn = 68;
 constexpr int16_t kUpperBandLastRow = 12;
@@ -198,9 +197,8 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       EditCursorReminder(run);
       return CalendarStep::kMonthLoop;
     case kKeyShiftTab: {
-      int16_t mode = kColorScreenMode;
       std::string file_name;
-      ConfigureColors(run.pc, run.screen, run.windows, mode, file_name, run.screen.VideoType);
+      ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name, run.screen.VideoType);
       // The pages follow the type the colour screen leaves.
       PagesForVideoType(run.screen, run.pages);
       Redraw(run);

@@ -34,7 +34,6 @@ constexpr int16_t kOffKeyNote = 13;  // a click beside the keys
 constexpr int16_t kNoteFreeCodes = 300;  // extended and Ctrl keys above it play their note
 constexpr int kFirstInPlaceEntry = 46;  // - _, + =, \ |
 constexpr int kLastInPlaceEntry = 48;
-constexpr int16_t kColorScreenMode = 2;
 
 // The note of a key. The note is worked out on a copy, so that the key's
 // code still decides what follows.
@@ -164,9 +163,8 @@ std::optional<ShellStep> SelectEntry(MenuRun& run, int entry) {
 void OtherKeys(MenuRun& run) {
   int16_t& code = run.menu.key.code;
   if (code == kKeyShiftTab) {
-    int16_t mode = kColorScreenMode;
     std::string file_name;
-    ConfigureColors(run.pc, run.screen, run.windows, mode, file_name, run.screen.VideoType);
+    ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name, run.screen.VideoType);
     run.menu.RedrawMode = kRedrawKeepPair;
   }
   if (code == kKeyTab) run.actions.Scanner(run);

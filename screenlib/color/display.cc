@@ -14,10 +14,6 @@ namespace {
 constexpr int16_t kDefaultsPalette = 4;
 constexpr int16_t kUnusedPromptPlace = 20;  // palette 4 asks nothing
 
-constexpr int16_t kModeLoad = 0;
-constexpr int16_t kModeSave = 1;
-constexpr int16_t kModeColorScreen = 2;
-
 void LoadColors(Pc& pc, ScreenState& state, const std::string& file_name) {
   std::string bytes;
   // A missing or unreadable file leaves the defaults, without a message.
@@ -41,8 +37,8 @@ int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name
   return dos.WriteWhole(file_name, ColorFileBytes(table));
 }
 
-void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& file_name,
-                     std::string& video_type) {
+ColorMode ConfigureColors(Pc& pc, ScreenState& state, ColorMode mode, std::string& file_name,
+                          std::string& video_type) {
   if (!state.VideoDetected) {
     DetectVideo(pc, state);
     state.VideoDetected = true;
@@ -50,12 +46,11 @@ void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& fil
   }
   if (file_name.empty()) file_name = kColorFileName;
   switch (mode) {
-    case kModeLoad:
+    case ColorMode::kLoad:
       SetDefaultColors(pc, state, video_type);
       LoadColors(pc, state, file_name);
-      mode = kModeColorScreen;
-      break;
-    case kModeSave:
+      return ColorMode::kColorScreen;
+    case ColorMode::kSave:
       SetDefaultColors(pc, state, video_type);
       // A file that cannot be written leaves the table in force for the run.
       SaveColors(pc.dos, state.ColorTable, file_name);
@@ -63,14 +58,15 @@ void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& fil
     default:
       break;
   }
+  return mode;
 }
 
-void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, int16_t& mode,
+void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
                      std::string& file_name, std::string& video_type) {
-  // A load leaves mode 2 behind: the screen opens only when asked for.
-  const bool screen_asked = mode == kModeColorScreen;
+  // A load leaves the colour screen mode behind: the screen opens only when
+  // asked for.
   ConfigureColors(pc, state, mode, file_name, video_type);
-  if (screen_asked) ColorScreen(pc, state, windows, file_name, video_type);
+  if (mode == ColorMode::kColorScreen) ColorScreen(pc, state, windows, file_name, video_type);
 }
 
 }  // namespace qel

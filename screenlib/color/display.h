@@ -19,17 +19,20 @@ void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type)
 // number (kDosOk when written); the table stays in force either way.
 int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name);
 
+// The colour configuration's modes, numbered as the programs number them.
+enum class ColorMode : int16_t { kLoad = 0, kSave = 1, kColorScreen = 2 };
+
 // The colour configuration. Its first call in a run detects the display and
 // writes the type into video_type. An empty file_name becomes "COLOR.DAT".
-// Mode 0: defaults of video_type, then the file read over them, and mode
-// becomes 2. Mode 1: defaults of video_type, saved to the file. Any other
-// mode: nothing more.
-void ConfigureColors(Pc& pc, ScreenState& state, int16_t& mode, std::string& file_name,
-                     std::string& video_type);
+// Load: defaults of video_type, then the file read over them. Save: defaults
+// of video_type, saved to the file. Any other mode: nothing more. Returns
+// the mode left behind: the colour screen after a load, else `mode`.
+ColorMode ConfigureColors(Pc& pc, ScreenState& state, ColorMode mode, std::string& file_name,
+                          std::string& video_type);
 
-// As above, and mode 2 (the colour screen) opens and closes a window level
-// of `windows`; the one above never opens it.
-void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, int16_t& mode,
+// As above, and the colour screen mode opens and closes a window level of
+// `windows`; the one above never opens it.
+void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
                      std::string& file_name, std::string& video_type);
 
 }  // namespace qel

@@ -35,9 +35,8 @@ void BeginSetup(Pc& pc, ScreenState& state) {
 // The first call detects the display; the load sets the defaults of the
 // type (palette 4 for an "EGA") and reads COLOR.DAT over them.
 void LoadColorConfiguration(Pc& pc, ScreenState& state) {
-  int16_t mode = 0;
   std::string file_name;
-  ConfigureColors(pc, state, mode, file_name, state.VideoType);
+  ConfigureColors(pc, state, ColorMode::kLoad, file_name, state.VideoType);
 }
 
 // A type chosen on the colour screen may name a palette the adapter lacks;

@@ -68,9 +68,8 @@ TEST(ColorFileBytes, ReadsBackUnchanged) {
 TEST(ConfigureColors, SaveAfterCgaDefaultsWritesTheLineFormat) {
   TestMachine rig(Adapter::kCga);
   ScreenState state;
-  int16_t mode = 1;
   std::string file_name;
-  ConfigureColors(rig.pc, state, mode, file_name, state.VideoType);
+  ConfigureColors(rig.pc, state, ColorMode::kSave, file_name, state.VideoType);
   EXPECT_EQ(state.VideoType, "CGA");
   EXPECT_EQ(ReadHostFile(rig.drive.root() / "COLOR.DAT"),
             ReadHostFile(std::string(QEL_FIXTURES) + "/color_cga_defaults.dat"));
@@ -120,9 +119,8 @@ TEST(ConfigureColors, LoadReadsFileOverDefaults) {
   TestMachine rig(Adapter::kEga);
   std::ofstream(rig.drive.root() / "color.dat", std::ios::binary) << " 1 , 2 \r\n 3 ,";
   ScreenState state;
-  int16_t mode = 0;
   std::string file_name;
-  ConfigureColors(rig.pc, state, mode, file_name, state.VideoType);
+  ConfigureColors(rig.pc, state, ColorMode::kLoad, file_name, state.VideoType);
   ColorEntries expected = ColorSet(&ColorDefaults::ega);
   expected[0] = {1, 2};
   expected[1].text = 3;

@@ -36,9 +36,8 @@ struct ColorScreenRig : testing_support::WatchedMachine {
       seen.push_back({PageText(pc.video, 0, 16, 16, 48), PageText(pc.video, 0, 20, 16, 48),
                       PageText(pc.video, 0, 22, 16, 48)});
     };
-    int16_t mode = 0;
     std::string file_name;
-    ConfigureColors(pc, state, windows, mode, file_name, video_type);
+    ConfigureColors(pc, state, windows, ColorMode::kLoad, file_name, video_type);
   }
   // Each key a second after the last, so that each arrives on its own.
   void Keys(const std::string& keys) {
@@ -52,9 +51,8 @@ struct ColorScreenRig : testing_support::WatchedMachine {
   }
   void ClickAt(int row, int col) { script.Click(row, col, kMouseLeft, at += kSecond); }
   void Open() {
-    int16_t mode = 2;
     std::string file_name;
-    ConfigureColors(pc, state, windows, mode, file_name, video_type);
+    ConfigureColors(pc, state, windows, ColorMode::kColorScreen, file_name, video_type);
   }
   bool Heard(double freq_hz) const {
     for (const auto& tone : sink.tones)
@@ -289,9 +287,8 @@ TEST(ColorScreen, SavedFileIsWhatTheOtherProgramStartsWith) {
   testing_support::TestMachine calendar;
   ASSERT_EQ(calendar.dos.WriteWhole("COLOR.DAT", bytes), kDosOk);
   ScreenState state;
-  int16_t mode = 0;
   std::string file_name;
-  ConfigureColors(calendar.pc, state, mode, file_name, state.VideoType);
+  ConfigureColors(calendar.pc, state, ColorMode::kLoad, file_name, state.VideoType);
   ColorEntries expected = kEga;
   expected[9] = {13, 4};
   expected[1] = {2, 1};
@@ -305,9 +302,8 @@ TEST(ColorScreen, BadColourFileGivesTheDefaults) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     ColorScreenRig rig;
     ASSERT_EQ(rig.dos.WriteWhole("COLOR.DAT", bytes), kDosOk);
-    int16_t mode = 0;
     std::string file_name;
-    ConfigureColors(rig.pc, rig.state, rig.windows, mode, file_name, rig.video_type);
+    ConfigureColors(rig.pc, rig.state, rig.windows, ColorMode::kLoad, file_name, rig.video_type);
     EXPECT_EQ(rig.state.ColorTable, kEga);
     rig.Keys("X");
     rig.Open();

@@ -60,13 +60,12 @@ TEST(ConfigureColors, LoadWithoutFileGivesDefaultsOfDetectedType) {
     TestMachine rig(c.adapter);
     ScreenState state;
     const auto registers_before = rig.pc.video.palette();
-    int16_t mode = 0;
     std::string file_name;
 
-    ConfigureColors(rig.pc, state, mode, file_name, state.VideoType);
+    const ColorMode mode = ConfigureColors(rig.pc, state, ColorMode::kLoad, file_name, state.VideoType);
 
     EXPECT_EQ(state.VideoType, c.video_type);
-    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(mode, ColorMode::kColorScreen);
     EXPECT_EQ(file_name, "COLOR.DAT");
     const ColorEntries expected = ColorSet(c.defaults);
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -82,12 +81,11 @@ TEST(ConfigureColors, LoadWithoutFileGivesDefaultsOfDetectedType) {
 TEST(ConfigureColors, DetectsOnlyOnFirstCall) {
   TestMachine rig(Adapter::kEga);
   ScreenState state;
-  int16_t mode = 7;  // no such mode: nothing but the detection
+  const ColorMode mode = static_cast<ColorMode>(7);  // no such mode: nothing but the detection
   std::string file_name = "X.DAT";
   std::string video_type = "MONO";
-  ConfigureColors(rig.pc, state, mode, file_name, video_type);
+  EXPECT_EQ(ConfigureColors(rig.pc, state, mode, file_name, video_type), mode);
   EXPECT_EQ(video_type, "EGA");
-  EXPECT_EQ(mode, 7);
   EXPECT_EQ(file_name, "X.DAT");
 
   video_type = "MONO";
