@@ -21,6 +21,7 @@
 #include "bench/schedule_lines.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_save.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -77,13 +78,14 @@ int Make(const std::filesystem::path& dir, int count) {
 int Load(const std::string& dir, bool save) {
   qel::Dos dos(("C=" + dir).c_str());
   std::string bytes;
-  if (dos.ReadWhole(qel::kScheduleFileName, bytes) != qel::kDosOk) {
+  qel::Schedule schedule = FreshSchedule(SystemToday());
+  if (dos.ReadWhole(qel::kScheduleFileName, bytes, &schedule.DiskIdentity) != qel::kDosOk) {
     std::fprintf(stderr, "schedule_driver: no %s in %s\n", qel::kScheduleFileName.data(), dir.c_str());
     return 1;
   }
-  qel::Schedule schedule = FreshSchedule(SystemToday());
+  schedule.DiskBytes = bytes;
   qel::ReadScheduleText(schedule, std::move(bytes));
-  if (save && qel::WriteSchedule(dos, schedule) != qel::kDosOk) {
+  if (save && qel::WriteSchedule(dos, schedule).outcome != qel::SaveOutcome::kWritten) {
     std::fprintf(stderr, "schedule_driver: cannot save in %s\n", dir.c_str());
     return 1;
   }

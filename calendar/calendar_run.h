@@ -8,11 +8,12 @@
 #include "calendar/month_display.h"
 #include "calendar/notes.h"
 #include "calendar/schedule.h"
+#include "platform/dos/file_lock.h"
 #include "platform/machine/pc.h"
+#include "screenlib/dates/timing.h"
 #include "screenlib/line_editor/line_editor.h"
 #include "screenlib/screen/screen_pages.h"
 #include "screenlib/screen/screen_values.h"
-#include "screenlib/dates/timing.h"
 #include "screenlib/windows/window_state.h"
 
 namespace qel {
@@ -28,6 +29,7 @@ struct CalendarRun {
   WindowState windows;
   CalendarPages pages;
   Schedule schedule;
+  OpenMark schedule_open;  // QELCLDR.SKD is open here: another calendar starting on it is told
   MonthDisplay month;
   NotesState notes;
   DayList day;

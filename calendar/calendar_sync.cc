@@ -4,6 +4,7 @@
 
 #include "calendar/ics_helper.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_save.h"
 #include "platform/terminal/cp437.h"
 #include "platform/machine/settings.h"
 #include "screenlib/input/blank_rows.h"
@@ -137,10 +138,18 @@ bool SyncAfterSave(CalendarRun& run) {
   if (changed) {
     Schedule& schedule = run.schedule;
     CreateStore(schedule, schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay);
-    ReadScheduleText(schedule, std::move(after));
+    // As a load reads it: the next save compares with the file the sync left.
+    ReadScheduleFile(run.pc.dos, schedule);
   }
   ShowSyncFailure(run, std::move(message));
   return changed;
+}
+
+bool SaveAndSync(CalendarRun& run) {
+  const ScheduleSave save = SaveSchedule(run.pc, run.screen, run.timing, run.schedule);
+  if (save.outcome != SaveOutcome::kWritten && save.outcome != SaveOutcome::kMerged) return false;
+  const bool synced = SyncAfterSave(run);
+  return save.outcome == SaveOutcome::kMerged || synced;
 }
 
 }  // namespace qel

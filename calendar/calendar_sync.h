@@ -40,4 +40,9 @@ void ShowSyncFailure(CalendarRun& run, std::string message);
 // (the view redraws what it shows).
 bool SyncAfterSave(CalendarRun& run);
 
+// The save of row 25 (SaveSchedule), then, when it wrote the file, the
+// sync. True when the store holds what another program or the sync changed
+// (the view redraws what it shows).
+bool SaveAndSync(CalendarRun& run);
+
 }  // namespace qel

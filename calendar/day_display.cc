@@ -14,6 +14,7 @@
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_save.h"
 #include "calendar/view_parts.h"
 #include "common/schedule_lines.h"
 #include "screenlib/color/color_select.h"
@@ -300,7 +301,7 @@ bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
     GoToDate(run, day.shown);
   } else if (upper == 'S' && schedule.DirtyCount != 0) {
     PutDayListBack(run);
-    if (SaveSchedule(run.pc, run.screen, run.timing, schedule) == kDosOk) SyncAfterSave(run);
+    SaveAndSync(run);
     BuildDayList(run);
   }
   return true;
@@ -330,12 +331,12 @@ void ShowDayDisplay(CalendarRun& run) {
   schedule.SelectedDate = {day.shown.year, day.shown.month, day.shown.day, 1};
 }
 
-int WriteWholeSchedule(CalendarRun& run) {
+ScheduleSave WriteWholeSchedule(CalendarRun& run, int wait_ms) {
   const bool was_out = run.day.out;
   PutDayListBack(run);
-  const int err = WriteSchedule(run.pc.dos, run.schedule);
+  const ScheduleSave save = WriteSchedule(run.pc.dos, run.schedule, wait_ms);
   if (was_out) BuildDayList(run);
-  return err;
+  return save;
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calendar/schedule.h"
+#include "calendar/schedule_save.h"
 
 namespace qel {
 
@@ -29,9 +30,9 @@ struct DayList {
 // last date shown; the store and the undated list are whole again.
 void ShowDayDisplay(CalendarRun& run);
 
-// Writes QELCLDR.SKD as it stands, the day display's lines put back around
-// the write when they are out. What the end of the program and SIGHUP or
-// SIGTERM save.
-int WriteWholeSchedule(CalendarRun& run);
+// Writes QELCLDR.SKD as it stands (WriteSchedule), the day display's lines
+// put back around the write when they are out. What the end of the program
+// and SIGHUP or SIGTERM save.
+ScheduleSave WriteWholeSchedule(CalendarRun& run, int wait_ms);
 
 }  // namespace qel

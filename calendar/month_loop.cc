@@ -11,6 +11,7 @@
 #include "calendar/pending_message.h"
 #include "calendar/reminder_line.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_save.h"
 #include "calendar/view_parts.h"
 #include "calendar/week_display.h"
 #include "screenlib/input/blank_rows.h"
@@ -198,7 +199,11 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       return CalendarStep::kMonthLoop;
     case kKeyShiftTab: {
       std::string file_name;
-      ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name, run.screen.VideoType);
+      if (const int err = ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name,
+                                          run.screen.VideoType);
+          err != kDosOk) {
+        schedule.PendingMessage = CouldNotBeSaved(file_name);
+      }
       // The pages follow the type the colour screen leaves.
       PagesForVideoType(run.screen, run.pages);
       Redraw(run);
@@ -229,8 +234,8 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       break;
     }
     case 'S':
-      if (schedule.DirtyCount != 0 && SaveSchedule(run.pc, run.screen, run.timing, schedule) == kDosOk &&
-          SyncAfterSave(run)) {
+      // Another program's changes taken in, or the sync's, show at once.
+      if (schedule.DirtyCount != 0 && SaveAndSync(run)) {
         Redraw(run);
       }
       break;
@@ -280,6 +285,7 @@ void BuildStore(CalendarRun& run, int span_answer) {
   SelectColor(run.pc, run.screen, kColorPrompts);
   HideCursorAt(run.pc, kSpanQuestionRow, 1);
   run.pc.video.Write(" Please wait!   Building Far Memory Storage!  ");
+  run.pc.PresentNow();
   const LocalTime today = run.pc.clock.Now();
   Schedule& schedule = run.schedule;
   schedule.CurrentMonth = static_cast<int16_t>(today.month);
@@ -304,6 +310,10 @@ CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line) {
   std::string sync_failure = SyncBeforeLoad(run);
   LoadSchedule(run.pc, run.screen, schedule);
   schedule.DirtyCount = 0;
+  bool open_elsewhere = false;
+  if (run.pc.dos.MarkOpen(kScheduleFileName, run.schedule_open, open_elsewhere) == kDosOk && open_elsewhere) {
+    schedule.PendingMessage = "< QELCLDR.SKD is open elsewhere too!  Saves keep the changes of both. >";
+  }
   run.month.PlaceOnToday = true;
   Redraw(run);
   ShowSyncFailure(run, std::move(sync_failure));
@@ -344,10 +354,7 @@ CalendarStep EndOfProgram(CalendarRun& run) {
   Pc& pc = run.pc;
   // The server gets what was saved before the program ends; the month
   // display shows what the sync brought should the user stay.
-  if (run.schedule.DirtyCount != 0 && SaveSchedule(pc, run.screen, run.timing, run.schedule) == kDosOk &&
-      SyncAfterSave(run)) {
-    Redraw(run);
-  }
+  if (run.schedule.DirtyCount != 0 && SaveAndSync(run)) Redraw(run);
   std::string prompt = "Are you finished with QelCalendar";
   SelectionPrompt(pc, run.screen, 80, kFooterRow, prompt, kColorPrompts);
   std::string answer;

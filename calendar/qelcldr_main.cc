@@ -25,10 +25,14 @@ int main(int argc, char** argv) {
   // QELCLDR.SKD is saved here: temporary files a killed save left go.
   machine->dos.RemoveStaleTemporaries("");
   const std::string command_line = args.empty() ? "" : args[0];
-  // Closing the terminal or a SIGTERM saves what the end would save.
+  // Closing the terminal or a SIGTERM, SIGINT or SIGQUIT saves what the
+  // end would save, waiting for another program's lock well inside the
+  // signal's grace; an edit that could not be saved is said.
+  constexpr int kLockWaitAtTheEndMs = 1000;
   qel::CalendarRun* current = nullptr;
-  machine->console->SetEndHook([&current] {
-    if (current != nullptr && current->schedule.DirtyCount != 0) qel::WriteWholeSchedule(*current);
+  machine->console->SetEndHook([&current]() -> std::string {
+    if (current == nullptr || current->schedule.DirtyCount == 0) return "";
+    return qel::UnsavedLine(qel::WriteWholeSchedule(*current, kLockWaitAtTheEndMs));
   });
   // N at the closing question with an empty undated list starts a new run.
   for (;;) {

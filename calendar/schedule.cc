@@ -165,6 +165,7 @@ void CreateStore(Schedule& schedule, int16_t year, int16_t month, int16_t day) {
   schedule.UndatedList.assign(kUndatedCapacity + 1, std::string());
   schedule.UndatedCount = 0;
   schedule.KeptAside.clear();
+  schedule.AfterEnd.clear();
   schedule.PoolUsed = 0;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
+
 namespace qel {
 
 inline constexpr int kSlotsPerDay = 5;
@@ -79,6 +81,13 @@ struct Schedule {
   // early), in order, each ended by CR LF: written back at every save after
   // the undated list, so no line of the file is lost.
   std::string KeptAside;
+  // The file's bytes from its first Ctrl-Z (1Ah) on, Ctrl-Z and all: no
+  // line of the text, written back unchanged after the end marker.
+  std::string AfterEnd;
+  // The file as last read or written, which a save compares with what is
+  // on the disk then, and merges from when another program changed it.
+  std::string DiskBytes;
+  FileIdentity DiskIdentity;
 
   int16_t DirtyCount = 0;      // changes since the last load or save; never wraps to 0
   std::string PendingMessage;  // shown by the next view, then emptied

@@ -6,9 +6,10 @@
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "common/typed_lines.h"
-#include "screenlib/input/blank_rows.h"
+#include "platform/dos/file_lock.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
+#include "screenlib/input/blank_rows.h"
 #include "screenlib/input/prompts.h"
 #include "screenlib/input/text_cursor.h"
 
@@ -19,8 +20,8 @@ namespace {
 constexpr int kProgressEvery = 25;  // the row is refreshed when the counter exceeds it
 constexpr int16_t kLoadRow = 23;
 constexpr int16_t kProgressRow = 25;
-constexpr double kMessageAlarm = 2.0;
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kEndOfText = '\x1A';
 
 std::string ProgressText(int32_t entries, int32_t space_available) {
   return "  Entries: " + UsingNumber(entries, 6) + "    Space available: " + UsingNumber(space_available, 7) + "  ";
@@ -86,28 +87,50 @@ bool KeepRest(Schedule& schedule, TextReader& reader, KeptOverFile& kept) {
   return marker_last;
 }
 
+// Where the file's last line went, when it was the end marker.
+enum class LastMarker { kNone, kUndated, kKeptAside };
+
 // The end marker is the file's last line: it went to the undated list as its
-// last line, or was kept aside when that list was full. A "<*>" elsewhere
-// in the file is an ordinary note and stays.
-bool TakeEndMarker(Schedule& schedule, bool marker_read_last) {
-  if (!marker_read_last) return false;
-  if (schedule.UndatedCount > 0 && schedule.UndatedList[schedule.UndatedCount] == kScheduleEndMarker) {
+// last line, or was kept aside when that list was full (the list may then
+// end with a "<*>" of its own). A "<*>" elsewhere in the file is an ordinary
+// note and stays.
+bool TakeEndMarker(Schedule& schedule, LastMarker marker) {
+  if (marker == LastMarker::kUndated) {
     StoreUndated(schedule, schedule.UndatedCount, "");
     --schedule.UndatedCount;
-    return true;
+  } else if (marker == LastMarker::kKeptAside) {
+    const std::string kept_marker = std::string(kScheduleEndMarker) + std::string(kLineEnd);
+    if (schedule.KeptAside.ends_with(kept_marker)) {
+      schedule.KeptAside.resize(schedule.KeptAside.size() - kept_marker.size());
+    }
   }
-  const std::string kept_marker = std::string(kScheduleEndMarker) + std::string(kLineEnd);
-  if (schedule.KeptAside.ends_with(kept_marker)) {
-    schedule.KeptAside.resize(schedule.KeptAside.size() - kept_marker.size());
+  return marker != LastMarker::kNone;
+}
+
+// Yearly lines the undated list or the lines kept aside hold, as they do
+// when a year of the span had no room for one: the file has them there.
+std::unordered_set<std::string_view> YearlyLinesOutsideTheStore(const Schedule& schedule) {
+  std::unordered_set<std::string_view> lines;
+  for (int line = 1; line <= schedule.UndatedCount; ++line) {
+    if (IsYearlyLine(schedule.UndatedList[line])) lines.insert(schedule.UndatedList[line]);
   }
-  return true;
+  const std::string_view kept = schedule.KeptAside;
+  for (size_t at = 0; at < kept.size();) {
+    const size_t end = kept.find(kLineEnd, at);
+    const std::string_view line = kept.substr(at, end - at);
+    if (IsYearlyLine(line)) lines.insert(line);
+    at = end == std::string_view::npos ? kept.size() : end + kLineEnd.size();
+  }
+  return lines;
 }
 
 // A yearly entry is held under every year of the span; the file keeps one
 // copy: the current year's, or, when the current year has none (its day was
-// full, or a 29 February), the first year's that holds it.
+// full, or a 29 February), the first year's that holds it; none when the
+// undated list or the lines kept aside have it already.
 bool FirstYearlyCopy(const Schedule& schedule, const std::string& text, int year, int month, int day,
                      std::unordered_set<std::string_view>& written) {
+  if (written.contains(text)) return false;
   if (year == schedule.CurrentYear) return true;
   if (InSpan(schedule, schedule.CurrentYear) && day <= kDayPlaces) {
     for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
@@ -128,7 +151,7 @@ SavedParts SavedPartsOf(const Schedule& schedule) {
   TextWriter undated;
   for (int line = 1; line <= schedule.UndatedCount; ++line) undated.Line(schedule.UndatedList[line]);
   TextWriter store;
-  std::unordered_set<std::string_view> written_yearly;
+  std::unordered_set<std::string_view> written_yearly = YearlyLinesOutsideTheStore(schedule);
   for (int year = FirstYear(schedule); year <= LastYear(schedule); ++year) {
     for (int month = 1; month <= kMonthsPerYear; ++month) {
       for (int day = 1; day <= kDayPlaces; ++day) {
@@ -167,22 +190,33 @@ std::string UsingNumber(int32_t value, int width) {
 }
 
 void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
+  // What follows a Ctrl-Z is no text, but the user's all the same.
+  if (const size_t end = bytes.find(kEndOfText); end != std::string::npos) {
+    schedule.AfterEnd.assign(bytes, end);
+    bytes.resize(end);
+  }
   bytes = WithTypedLinesAsCp437(std::move(bytes));
   TextReader reader = TextReader::Over(bytes);
   KeptOverFile kept(bytes, schedule.KeptAside);
   int32_t entries = 0;
   int progress_counter = kProgressEvery;
   int32_t space = SpaceAvailable(schedule);
-  bool marker_read_last = false;
+  LastMarker last_marker = LastMarker::kNone;
   bool stopped = false;
+  bool marker_kept_last = false;
   std::string line;
   while (!reader.AtEnd() && reader.ReadLine(line) == kDosOk) {
     if (line.size() > kScheduleLineLength) line.resize(kScheduleLineLength);
     if (line.empty()) continue;
     ++entries;
+    const int16_t undated_before = schedule.UndatedCount;
     PlaceLine(schedule, line, PlaceMode::kLoad);
     kept.Take(reader);
-    marker_read_last = line == kScheduleEndMarker;
+    if (line != kScheduleEndMarker) {
+      last_marker = LastMarker::kNone;
+    } else {
+      last_marker = schedule.UndatedCount > undated_before ? LastMarker::kUndated : LastMarker::kKeptAside;
+    }
     if (++progress_counter > kProgressEvery) {
       progress_counter = 0;
       space = SpaceAvailable(schedule);
@@ -191,13 +225,13 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
     if (space < kTextPoolReserve) {
       stopped = true;
       schedule.PendingMessage = "< QELCLDR.SKD file too big!  Loading not complete! >";
-      marker_read_last = KeepRest(schedule, reader, kept);
+      marker_kept_last = KeepRest(schedule, reader, kept);
       break;
     }
   }
   kept.Finish();
   // After a stop the rest was kept aside without its end marker.
-  const bool marker_found = stopped ? marker_read_last : TakeEndMarker(schedule, marker_read_last);
+  const bool marker_found = stopped ? marker_kept_last : TakeEndMarker(schedule, last_marker);
   if (!marker_found) {
     schedule.PendingMessage = "< End-Of-File marker '<*>' not found!  File may be incomplete! >";
   }
@@ -206,40 +240,39 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
 
 std::string ScheduleText(const Schedule& schedule) {
   const SavedParts parts = SavedPartsOf(schedule);
-  return parts.undated + schedule.KeptAside + parts.store;
+  return parts.undated + schedule.KeptAside + parts.store + schedule.AfterEnd;
+}
+
+int ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress) {
+  std::string bytes;
+  int err = kDosOk;
+  {
+    // Read under the lock, so that a program writing it now is waited for;
+    // one that holds it too long finds the file read all the same, whole.
+    FileLock lock;
+    dos.Lock(kScheduleFileName, lock, kLockWaitMs);
+    err = dos.ReadWhole(kScheduleFileName, bytes, &schedule.DiskIdentity);
+  }
+  // A file that cannot be opened or read ends the reading at once.
+  if (err != kDosOk) bytes.clear();
+  schedule.DiskBytes = bytes;
+  ReadScheduleText(schedule, std::move(bytes), progress);
+  return err;
 }
 
 void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
   WriteAt(pc, state, kLoadRow, kColorPrompts, "    Please wait!   Loading calendar file!      ");
   WriteAt(pc, state, kLoadRow + 1, kColorPrompts, Blanks(47));
-  std::string bytes;
-  // A file that cannot be opened or read ends the reading at once.
-  if (pc.dos.ReadWhole(kScheduleFileName, bytes) != kDosOk) bytes.clear();
-  ReadScheduleText(schedule, std::move(bytes), [&](int32_t entries, int32_t space) {
+  // The rows stand while the file is read.
+  pc.PresentNow();
+  const int err = ReadScheduleFile(pc.dos, schedule, [&](int32_t entries, int32_t space) {
     WriteAt(pc, state, kProgressRow, kColorPrompts, ProgressText(entries, space));
   });
-}
-
-int WriteSchedule(const Dos& dos, Schedule& schedule) {
-  // Written in its parts, so that the lines kept aside are not copied.
-  const SavedParts parts = SavedPartsOf(schedule);
-  const std::string_view pieces[] = {parts.undated, schedule.KeptAside, parts.store};
-  const int err = dos.WriteWhole(kScheduleFileName, pieces);
-  if (err == kDosOk) schedule.DirtyCount = 0;
-  return err;
-}
-
-int SaveSchedule(Pc& pc, ScreenState& state, TimingState& timing, Schedule& schedule) {
-  ClearRows(pc, state, 80, kProgressRow, kProgressRow, kColorPlain);
-  WriteAt(pc, state, kProgressRow, kColorFooter, " Saving Reminder Schedule File:  QELCLDR.SKD ");
-  const int err = WriteSchedule(pc.dos, schedule);
-  if (err != kDosOk) {
-    std::string message = "< QELCLDR.SKD not saved!  The disk is full or cannot be written! >";
-    int16_t width = 80;
-    int16_t upper = 0;
-    FlashMessage(pc, state, timing, width, message, kProgressRow, upper, kMessageAlarm, kColorError);
+  // Only a missing file is an empty schedule: the calendar never writes
+  // over one it could not read.
+  if (err != kDosOk && err != kDosFileNotFound) {
+    schedule.PendingMessage = "< QELCLDR.SKD cannot be read!  Saves go to QELCLDR.SKD.NEW >";
   }
-  return err;
 }
 
 }  // namespace qel

@@ -10,8 +10,8 @@
 
 #include "calendar/schedule.h"
 #include "platform/machine/pc.h"
-#include "screenlib/screen/screen_values.h"
 #include "screenlib/dates/timing.h"
+#include "screenlib/screen/screen_values.h"
 
 namespace qel {
 
@@ -24,21 +24,21 @@ using LoadProgress = std::function<void(int32_t entries, int32_t space_available
 // message pending. Lines after a stop are kept aside. Dirty count 0.
 void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress = nullptr);
 
-// The whole file as a save writes it.
+// The whole file as a save writes it: the undated list, the lines kept
+// aside, the store (a yearly line once, and not at all when the notes or the
+// lines kept aside hold it), "<*>", then the bytes from a Ctrl-Z on.
 std::string ScheduleText(const Schedule& schedule);
 
-// LoadSchedule: ReadScheduleText of QELCLDR.SKD with the load's rows on the
-// screen; a file that cannot be read loads nothing.
+// ReadScheduleText of QELCLDR.SKD, read under its lock, keeping what the
+// file was (DiskBytes, DiskIdentity) for the next save. Returns the DOS
+// error: a missing file (kDosFileNotFound) is an empty schedule, one that
+// cannot be read loads nothing.
+int ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress = nullptr);
+
+// LoadSchedule: ReadScheduleFile with the load's rows on the
+// screen. A file that is there but cannot be read is never written over
+// (schedule_save), which the message left pending says.
 void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule);
-
-// Writes QELCLDR.SKD (a temporary file renamed over it when complete); dirty
-// count 0 when written. Returns the DOS error, kDosOk when written; a
-// failed write leaves the old file and the dirty count as they were.
-int WriteSchedule(const Dos& dos, Schedule& schedule);
-
-// SaveSchedule: WriteSchedule with its row 25; a failed write is flashed
-// there.
-int SaveSchedule(Pc& pc, ScreenState& state, TimingState& timing, Schedule& schedule);
 
 // "##,###" of PRINT USING: right-aligned in `width` columns with thousands
 // separated by commas; a number too wide comes whole after a "%".

@@ -11,6 +11,7 @@
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_save.h"
 #include "calendar/view_parts.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/color/color_select.h"
@@ -356,9 +357,7 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
       ShowNotes(run, schedule.SelectedDate);
       break;
     case 'S':
-      if (schedule.DirtyCount != 0 && SaveSchedule(run.pc, run.screen, run.timing, schedule) == kDosOk) {
-        SyncAfterSave(run);
-      }
+      if (schedule.DirtyCount != 0) SaveAndSync(run);
       break;
     default:
       break;

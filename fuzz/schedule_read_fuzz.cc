@@ -2,14 +2,16 @@
 // loaded and saved again. No line of the file may be lost, and when no day
 // was full the second save must be the first byte for byte (a full day is
 // filled anew from the order of the saved file, whose first section holds
-// its overflow). The first byte chooses the span answer, today's month
-// and today's year (2025-2029).
+// its overflow). The bytes from a Ctrl-Z on come back whole after the end
+// marker. The first byte chooses the span answer, today's month and today's
+// year (2025-2029).
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
@@ -49,11 +51,21 @@ bool AnyDayFull(const qel::Schedule& schedule) {
   return false;
 }
 
-// Every line of `in` is in the save: all its copies, or one when the store
-// holds it (an equal line on the same day is not held twice). Nothing new.
-void CheckNothingLost(const Counts& in, const qel::Schedule& loaded, const std::string& saved) {
+// The bytes from the first Ctrl-Z on.
+std::string_view AfterTheEnd(std::string_view bytes) {
+  const size_t at = bytes.find('\x1A');
+  return at == std::string_view::npos ? std::string_view() : bytes.substr(at);
+}
+
+// Every line of `file` is in the save: all its copies, or one when the store
+// holds it (an equal line on the same day is not held twice), then the end
+// marker and the bytes from a Ctrl-Z on. Nothing new.
+void CheckNothingLost(const std::string& file, const qel::Schedule& loaded, const std::string& saved) {
+  const std::string_view after = AfterTheEnd(file);
+  if (!saved.ends_with(after)) __builtin_trap();
   const std::string marker_line = std::string(qel::kScheduleEndMarker) + "\r\n";
-  if (!saved.ends_with(marker_line)) __builtin_trap();
+  if (!std::string_view(saved).substr(0, saved.size() - after.size()).ends_with(marker_line)) __builtin_trap();
+  const Counts in = LinesOf(file);
   const std::set<std::string> held = HeldTexts(loaded);
   Counts out = LinesOf(saved);
   for (const auto& [text, count] : out) {
@@ -75,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qel::Schedule first = FreshSchedule(data[0]);
   qel::ReadScheduleText(first, file);
   const std::string saved = qel::ScheduleText(first);
-  CheckNothingLost(LinesOf(file), first, saved);
+  CheckNothingLost(file, first, saved);
 
   qel::Schedule second = FreshSchedule(data[0]);
   qel::ReadScheduleText(second, saved);
   const std::string saved_again = qel::ScheduleText(second);
   if (!AnyDayFull(first) && saved_again != saved) __builtin_trap();
-  CheckNothingLost(LinesOf(saved), second, saved_again);
+  CheckNothingLost(saved, second, saved_again);
   return 0;
 }

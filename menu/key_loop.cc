@@ -7,6 +7,7 @@
 #include "menu/exit_shell.h"
 #include "menu/help_windows.h"
 #include "menu/key_decode.h"
+#include "menu/menu_file_io.h"
 #include "menu/reminder_watch.h"
 #include "menu/start_up.h"
 #include "menu/sub_menu.h"
@@ -164,7 +165,11 @@ void OtherKeys(MenuRun& run) {
   int16_t& code = run.menu.key.code;
   if (code == kKeyShiftTab) {
     std::string file_name;
-    ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name, run.screen.VideoType);
+    if (const int err = ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name,
+                                        run.screen.VideoType);
+        err != kDosOk) {
+      ReportSaveFailure(run.shell, file_name, err);
+    }
     run.menu.RedrawMode = kRedrawKeepPair;
   }
   if (code == kKeyTab) run.actions.Scanner(run);

@@ -1,23 +1,21 @@
 #include "menu/menu_file_io.h"
 
 #include "common/text_reader.h"
+#include "screenlib/color/display.h"
 
 namespace qel {
-namespace {
 
-int SaveFailed(Shell& shell, std::string_view name, int err) {
+int ReportSaveFailure(Shell& shell, std::string_view name, int err) {
   shell.ErrorCode = static_cast<int16_t>(err);
   if (!shell.PendingMessage.empty()) shell.PendingMessage += ' ';
-  shell.PendingMessage += "< " + std::string(name) + " could not be saved! >";
+  shell.PendingMessage += CouldNotBeSaved(name);
   return err;
 }
-
-}  // namespace
 
 int WriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
                   std::string_view bytes) {
   const int err = dos.WriteWhole(dos_path, bytes);
-  return err == kDosOk ? kDosOk : SaveFailed(shell, name, err);
+  return err == kDosOk ? kDosOk : ReportSaveFailure(shell, name, err);
 }
 
 int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
@@ -25,7 +23,7 @@ int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::stri
   // An old file that is gone meanwhile has nothing to keep.
   if (unclean && dos.Exists(dos_path)) {
     if (const int err = dos.KeepCopy(dos_path, std::string(dos_path) + ".BAK"); err != kDosOk) {
-      return SaveFailed(shell, name, err);
+      return ReportSaveFailure(shell, name, err);
     }
     shell.PendingMessage += "[ Old " + std::string(name) + " kept as " + std::string(name) + ".BAK! ]";
   }

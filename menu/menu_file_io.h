@@ -12,8 +12,11 @@
 
 namespace qel {
 
-// Stores a failure as the error code and reports it in PendingMessage as
-// "< NAME could not be saved! >"; returns the error.
+// Stores a failed save's error as the error code and reports it in
+// PendingMessage as "< NAME could not be saved! >"; returns the error.
+int ReportSaveFailure(Shell& shell, std::string_view name, int err);
+
+// Writes the file, a failure reported as ReportSaveFailure does.
 int WriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
                   std::string_view bytes);
 

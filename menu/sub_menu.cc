@@ -62,6 +62,19 @@ bool CreateDisplayFile(Dos& dos, Shell& shell, const std::string& name) {
   return true;
 }
 
+// Whether the file can be opened (its first line is enough), or else is
+// made from its template. Only a missing file is made: one that is there
+// but cannot be read is the user's, and is never written over.
+bool OpensOrIsMade(Dos& dos, Shell& shell, const std::string& path, const std::string& name,
+                   bool (*make)(Dos&, Shell&, const std::string&)) {
+  std::string bytes;
+  const int err = ReadMenuFile(dos, shell, path, 1, bytes);
+  if (err == kDosOk) return true;
+  if (err == kDosFileNotFound) return make(dos, shell, name);
+  shell.PendingMessage += "[ " + name + " cannot be read! ]";
+  return false;
+}
+
 }  // namespace
 
 bool IsSubMenuEntry(const MenuEntry& entry) {
@@ -106,14 +119,8 @@ bool OpenSubMenuFiles(Dos& dos, Shell& shell, int entry) {
 
   const std::string select_name = SelectFileNameOf(select_key);
   const std::string display_name = DisplayFileNameOf(display_key);
-  // Whether each file can be opened: its first line is enough.
-  std::string bytes;
-  if (ReadMenuFile(dos, shell, select_name, 1, bytes) != kDosOk &&
-      !CreateSelectFile(dos, shell, select_name)) {
-    return false;
-  }
-  if (ReadMenuFile(dos, shell, shell.MenuPath + "\\" + display_name, 1, bytes) != kDosOk &&
-      !CreateDisplayFile(dos, shell, display_name)) {
+  if (!OpensOrIsMade(dos, shell, select_name, select_name, CreateSelectFile) ||
+      !OpensOrIsMade(dos, shell, shell.MenuPath + "\\" + display_name, display_name, CreateDisplayFile)) {
     return false;
   }
 

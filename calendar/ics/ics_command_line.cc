@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "calendar/command_messages.h"
@@ -19,6 +20,7 @@
 #include "calendar/ics/sync_run.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_update.h"
 #include "platform/devices/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/settings.h"
@@ -96,6 +98,8 @@ int Export(const Dos& dos, const LocalTime& today, const std::string& file) {
     }
     return 0;
   }
+  // Temporary files a killed export left beside the file go.
+  RemoveStaleTemporariesIn(std::filesystem::absolute(file).parent_path().string());
   if (const int err = WriteHostFileWhole(file, ics); err != kDosOk) {
     return CommandFailure(FileProblem(file, err));
   }
@@ -126,18 +130,16 @@ int Import(const Dos& dos, const LocalTime& today, const std::string& file) {
   SetSpan(schedule, kImportSpan);
   CreateStore(schedule, static_cast<int16_t>(today.year), static_cast<int16_t>(today.month),
               static_cast<int16_t>(today.day));
-  std::string bytes;
-  // No schedule yet: the import makes one. One it cannot read it leaves
-  // alone, which a write would replace by the events alone.
-  if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err == kDosOk) {
-    ReadScheduleText(schedule, std::move(bytes));
-  } else if (err != kDosFileNotFound) {
-    return CommandFailure(FileProblem(dos, kScheduleFileName, err) + "; nothing imported");
-  }
-  const PlacedCounts placed = PlaceImported(schedule, reading.items);
-  if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {
-    return CommandFailure(FileProblem(dos, kScheduleFileName, err) + "; nothing imported, the file is as it was");
-  }
+  // Read, changed and written under the schedule's lock. No schedule yet:
+  // the import makes one; one it cannot read it leaves alone, which a
+  // write would replace by the events alone.
+  PlacedCounts placed;
+  std::string problem;
+  const int err = UpdateScheduleFile(dos, schedule, [&](Schedule& held) {
+    placed = PlaceImported(held, reading.items);
+    return true;
+  }, "nothing imported", problem);
+  if (err != kDosOk) return CommandFailure(problem);
   for (const std::string& message : ImportMessages(reading, placed)) std::fprintf(stderr, "qelcldr: %s\n", message.c_str());
   if (const int err = SaveSeries(dos, reading.items); err != kDosOk) {
     return CommandFailure(FileProblem(dos, kSeriesFileName, err) +

@@ -11,6 +11,7 @@
 #include "calendar/command_messages.h"
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_update.h"
 #include "calendar/ics/sync_items.h"
 #include "calendar/ics/sync_rules.h"
 #include "calendar/ics/sync_schedule.h"
@@ -174,36 +175,36 @@ int RunSync(const Dos& dos, const LocalTime& today, const std::string& vdir_arg)
   schedule.CurrentMonth = static_cast<int16_t>(today.month);
   SetSpan(schedule, kSyncSpan);
   CreateStore(schedule, year, static_cast<int16_t>(today.month), static_cast<int16_t>(today.day));
-  std::string bytes;
-  if (const int err = dos.ReadWhole(kScheduleFileName, bytes); err == kDosOk) {
-    ReadScheduleText(schedule, std::move(bytes));
-  } else if (err != kDosFileNotFound) {
-    return CommandFailure(FileProblem(dos, kScheduleFileName, err));
-  }
 
+  // The schedule read, the items written and the schedule changed under
+  // its lock: no other program of the suite writes it meanwhile.
   const ItemReader reader(year, static_cast<int16_t>(today.month), static_cast<int16_t>(today.day));
   VdirRead read;
-  if (const int err = ReadVdir(vdir, state, year, reader, read); err != kDosOk) {
-    return CommandFailure(FileProblem(vdir_arg, err));
-  }
-
-  SyncInputs inputs;
-  inputs.known = std::move(state.records);
-  inputs.there = std::move(read.there);
-  inputs.here = ScheduleLines(schedule);
-  inputs.held_once = [&schedule](const std::string& line) { return StoreHolds(schedule, line); };
-  inputs.new_uid = NewUid;
-  SyncPlan plan = PlanSync(inputs);
-
-  if (const int err = WriteItems(vdir, plan, year); err != kDosOk) {
-    return CommandFailure(FileProblem(vdir_arg, err) + "; its items not all written, run the sync again");
-  }
-  if (!plan.remove_here.empty() || !plan.add_here.empty()) {
-    ChangeSchedule(schedule, plan);
-    if (const int err = WriteSchedule(dos, schedule); err != kDosOk) {
-      return CommandFailure(FileProblem(dos, kScheduleFileName, err) + "; not saved, the old file is as it was");
+  SyncPlan plan;
+  std::string failure;
+  std::string problem;
+  const int err = UpdateScheduleFile(dos, schedule, [&](Schedule& held) {
+    if (const int read_err = ReadVdir(vdir, state, year, reader, read); read_err != kDosOk) {
+      failure = FileProblem(vdir_arg, read_err);
+      return false;
     }
-  }
+    SyncInputs inputs;
+    inputs.known = std::move(state.records);
+    inputs.there = std::move(read.there);
+    inputs.here = ScheduleLines(held);
+    inputs.held_once = [&held](const std::string& line) { return StoreHolds(held, line); };
+    inputs.new_uid = NewUid;
+    plan = PlanSync(inputs);
+    if (const int write_err = WriteItems(vdir, plan, year); write_err != kDosOk) {
+      failure = FileProblem(vdir_arg, write_err) + "; its items not all written, run the sync again";
+      return false;
+    }
+    if (plan.remove_here.empty() && plan.add_here.empty()) return false;
+    ChangeSchedule(held, plan);
+    return true;
+  }, "not saved", problem);
+  if (err != kDosOk) return CommandFailure(problem);
+  if (!failure.empty()) return CommandFailure(failure);
   // A sync that found nothing changed leaves the state as it was.
   if (std::string text = SyncStateText({vdir, plan.records, year}); text != state_text) {
     if (const int err = dos.WriteWhole(kSyncStateFileName, text); err != kDosOk) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -73,6 +74,22 @@ bool SetLine(int fd, speed_t speed) {
   return cfsetospeed(&line, speed) == 0 && cfsetispeed(&line, speed) == 0 && tcsetattr(fd, TCSANOW, &line) == 0;
 }
 
+// The program's own terminal, under any name: /dev/tty, the terminal of
+// its standard input, output or error, or the terminal of its session.
+// Modem commands would go onto the user's screen, and the line settings
+// would take the keyboard away.
+bool IsOwnTerminal(int fd, const struct stat& device) {
+  if (!S_ISCHR(device.st_mode)) return false;
+  constexpr unsigned kTtyMajor = 5;  // /dev/tty, the controlling terminal
+  if (major(device.st_rdev) == kTtyMajor && minor(device.st_rdev) == 0) return true;
+  for (const int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat st;
+    if (isatty(own) && fstat(own, &st) == 0 && st.st_rdev == device.st_rdev) return true;
+  }
+  const pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
+}
+
 }  // namespace
 
 SerialSettings SerialSettingsFrom(const char* device, const char* speed, std::string& problem) {
@@ -104,7 +121,7 @@ int Serial::Open(std::string_view dos_name) {
   if (fd < 0) return kDosDeviceUnavailable;
   struct stat st;
   const bool device = fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-  if (!device || rate == nullptr || (isatty(fd) && !SetLine(fd, rate->code))) {
+  if (!device || IsOwnTerminal(fd, st) || rate == nullptr || (isatty(fd) && !SetLine(fd, rate->code))) {
     close(fd);
     return kDosDeviceUnavailable;
   }

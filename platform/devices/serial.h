@@ -33,7 +33,9 @@ class Serial {
 
   // OPEN "COM2:": any other name is kDosBadFileName. A device that is
   // missing, busy or refuses its line settings is kDosDeviceUnavailable,
-  // as is a host path that is no device (a regular file or a directory).
+  // as is a host path that is no device (a regular file or a directory)
+  // and the program's own terminal (/dev/tty, or the terminal of its
+  // standard input, output or error).
   int Open(std::string_view dos_name);
   // Every byte, or kDosDeviceTimeout when the device takes none for longer
   // than the write limit, kDosDeviceIoError when it fails.

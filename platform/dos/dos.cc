@@ -291,6 +291,8 @@ constexpr DosErrorText kDosErrorTexts[] = {
     {kDosDiskNotReady, "Disk not ready"},
     {kDosPathFileAccess, "Path/File access error"},
     {kDosPathNotFound, "Path not found"},
+    {kDosFileInUse, "In use by another program"},
+    {kDosFileChanged, "Changed by another program meanwhile"},
 };
 
 int DosErrorOfErrno(int err);

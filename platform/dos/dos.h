@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@
 
 namespace qel {
 
+class FileLock;
+class OpenMark;
 class Video;
 
 // Error numbers as the programs' run-time reported them.
@@ -22,6 +25,7 @@ enum DosError : int {
   kDosDeviceTimeout = 24,
   kDosBadFileName = 52,
   kDosFileNotFound = 53,
+  kDosFileInUse = 55,  // "File already open": another program holds its lock past the wait
   kDosDeviceIoError = 57,
   kDosDiskFull = 61,
   kDosInputPastEnd = 62,
@@ -31,6 +35,20 @@ enum DosError : int {
   kDosDiskNotReady = 71,
   kDosPathFileAccess = 75,
   kDosPathNotFound = 76,
+  // Not one of the run-time's: another program rewrote the file since it
+  // was read, so it was not replaced.
+  kDosFileChanged = 1000,
+};
+
+// What a file was when it was read or written: a rewrite compares it with
+// what is there before replacing the file.
+struct FileIdentity {
+  bool present = false;  // false: there was no file
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t mtime_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 // Whoever holds the terminal in raw mode hands it over in its normal state
@@ -86,7 +104,11 @@ class Dos {
 
   // True for an existing file that is not a directory.
   bool Exists(std::string_view dos_path) const;
-  int ReadWhole(std::string_view dos_path, std::string& bytes) const;
+  // The file's bytes, and what the file was as it was read (not present
+  // when it is missing).
+  int ReadWhole(std::string_view dos_path, std::string& bytes, FileIdentity* as_read = nullptr) const;
+  // What the file is now (through links): not present when it is missing.
+  int Identify(std::string_view dos_path, FileIdentity& identity) const;
   // As much of a text file as a reader of max_lines lines of at most max_line
   // bytes can use: those lines, each cut to max_line bytes, with their line
   // ends (CR LF, LF or a lone CR) as the file has them. `cut` says whether
@@ -94,13 +116,21 @@ class Dos {
   // kLinesScanLimit bytes, so a huge file costs no more than that.
   int ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
                 bool& cut) const;
-  // Writes to a temporary file beside the target, then replaces the target.
+  // Writes to a temporary file beside the target, then replaces the target,
+  // under the file's lock (FileLock). With `expected`, the file is replaced
+  // only while it is still the one read: kDosFileChanged, nothing written,
+  // when another program changed it. `as_written` is the new file.
   int WriteWhole(std::string_view dos_path, std::string_view bytes,
-                 FileKeeping keeping = FileKeeping::kDurable) const;
+                 FileKeeping keeping = FileKeeping::kDurable, const FileIdentity* expected = nullptr,
+                 FileIdentity* as_written = nullptr) const;
   // As above, the file being the pieces one after the other: a caller that
   // holds a file's parts apart need not join them first.
   int WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces,
-                 FileKeeping keeping = FileKeeping::kDurable) const;
+                 FileKeeping keeping = FileKeeping::kDurable, const FileIdentity* expected = nullptr,
+                 FileIdentity* as_written = nullptr) const;
+  // The file's lock (see file_lock.h), held until `lock` is released.
+  int Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const;
+  int MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const;
   // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;
   int Delete(std::string_view dos_path) const;
@@ -144,13 +174,20 @@ class Dos {
 // Whole-file reads and writes of a host path, as ReadWhole and WriteWhole
 // do for a DOS path: the write goes to a temporary file beside the target,
 // made durable as keeping says, then renamed over it.
-int ReadHostFileWhole(const std::string& host_path, std::string& bytes);
+int ReadHostFileWhole(const std::string& host_path, std::string& bytes, FileIdentity* as_read = nullptr);
+int IdentifyHostFile(const std::string& host_path, FileIdentity& identity);
 
 inline constexpr size_t kLinesScanLimit = size_t{16} << 20;
+// A symbolic link is written through to the file it names (the temporary
+// file beside that one); a link that names no file is refused
+// (kDosPathNotFound). The new file keeps the old one's mode and, where the
+// writer may give it, its owner and group.
 int WriteHostFileWhole(std::string host_path, std::string_view bytes,
-                       FileKeeping keeping = FileKeeping::kDurable);
+                       FileKeeping keeping = FileKeeping::kDurable, const FileIdentity* expected = nullptr,
+                       FileIdentity* as_written = nullptr);
 int WriteHostFileWhole(std::string host_path, std::span<const std::string_view> pieces,
-                       FileKeeping keeping = FileKeeping::kDurable);
+                       FileKeeping keeping = FileKeeping::kDurable, const FileIdentity* expected = nullptr,
+                       FileIdentity* as_written = nullptr);
 
 // Removes the temporary files WriteHostFileWhole left in a host directory
 // when their process is no longer running (Dos::RemoveStaleTemporaries for

@@ -15,6 +15,7 @@
 
 #include "platform/dos/descriptor_io.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 
 namespace qel {
 namespace {
@@ -43,6 +44,12 @@ int ErrorOf(int err, const std::string& host_path) {
 // Only regular files are text files: the reason another kind is refused.
 int NotAFile(const struct stat& st) {
   return NoteHostReason(kDosPathFileAccess, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+}
+
+FileIdentity IdentityOf(const struct stat& st) {
+  constexpr int64_t kNanosPerSecond = 1'000'000'000;
+  return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * kNanosPerSecond + st.st_mtim.tv_nsec};
 }
 
 // Opens a file for reading or writing; only regular files are text files (a
@@ -75,14 +82,31 @@ int CreateTemp(const std::string& target, std::string& temp_path, int& fd) {
   return kDosPathFileAccess;
 }
 
-// Fills the temporary file, gives it the old file's permissions and makes it
-// durable when it is to be kept; returns 0 or the errno that stopped it.
-int FillTemp(int fd, std::span<const std::string_view> pieces, const struct stat* old, FileKeeping keeping) {
+// The old file's owner and group for the new one. Only root gives a file
+// away, and a group only its members: what the writer may not give stays
+// its own, as on a file it makes.
+void GiveOwner(int fd, const struct stat& old) {
+  if (old.st_uid == geteuid() && old.st_gid == getegid()) return;
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    const int group_only = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    static_cast<void>(group_only);
+  }
+}
+
+// Fills the temporary file, gives it the old file's owner, group and
+// permissions and makes it durable when it is to be kept; returns 0 or the
+// errno that stopped it, and what the new file is.
+int FillTemp(int fd, std::span<const std::string_view> pieces, const struct stat* old, FileKeeping keeping,
+             FileIdentity& written) {
   for (const std::string_view piece : pieces) {
     if (!WriteAll(fd, piece)) return errno;
   }
+  if (old != nullptr) GiveOwner(fd, *old);
   if (old != nullptr && fchmod(fd, old->st_mode & 07777) != 0) return errno;
   if (keeping == FileKeeping::kDurable && fsync(fd) != 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno;
+  written = IdentityOf(st);
   return 0;
 }
 
@@ -134,13 +158,17 @@ bool Dos::Exists(std::string_view dos_path) const {
 namespace {
 
 // A regular file's blocks, each given to `take` until it returns false or
-// the file ends; `reserve` learns the size the file has now first.
+// the file ends; `reserve` learns the size the file has now first, and
+// `as_read` what the file is.
 template <class Reserve, class Take>
-int ReadBlocks(const std::string& host, Reserve reserve, Take take) {
+int ReadBlocks(const std::string& host, Reserve reserve, Take take, FileIdentity* as_read = nullptr) {
   int fd = -1;
   if (const int err = OpenFile(host, O_RDONLY, fd); err != kDosOk) return err;
   struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) reserve(static_cast<size_t>(st.st_size));
+  if (fstat(fd, &st) == 0) {
+    if (st.st_size > 0) reserve(static_cast<size_t>(st.st_size));
+    if (as_read != nullptr) *as_read = IdentityOf(st);
+  }
   char buf[65536];
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
@@ -158,8 +186,9 @@ int ReadBlocks(const std::string& host, Reserve reserve, Take take) {
 
 }  // namespace
 
-int ReadHostFileWhole(const std::string& host, std::string& bytes) {
+int ReadHostFileWhole(const std::string& host, std::string& bytes, FileIdentity* as_read) {
   std::string text;
+  FileIdentity read;
   // Read in place at the size the file has now: no doubling of the buffer
   // while a large file comes in.
   const int err = ReadBlocks(
@@ -167,9 +196,21 @@ int ReadHostFileWhole(const std::string& host, std::string& bytes) {
       [&](std::string_view block) {
         text.append(block);
         return true;
-      });
+      },
+      &read);
   if (err == kDosOk) bytes = std::move(text);
+  if (as_read != nullptr) *as_read = err == kDosOk ? read : FileIdentity{};
   return err;
+}
+
+int IdentifyHostFile(const std::string& host, FileIdentity& identity) {
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    identity = FileIdentity{};
+    return errno == ENOENT ? kDosOk : ErrorOf(errno, host);
+  }
+  identity = IdentityOf(st);
+  return kDosOk;
 }
 
 namespace {
@@ -234,18 +275,30 @@ class LineKeeper {
 
 }  // namespace
 
-int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping keeping) {
-  return WriteHostFileWhole(std::move(target), std::span<const std::string_view>(&bytes, 1), keeping);
+int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping keeping, const FileIdentity* expected,
+                       FileIdentity* as_written) {
+  return WriteHostFileWhole(std::move(target), std::span<const std::string_view>(&bytes, 1), keeping, expected,
+                            as_written);
 }
 
-int WriteHostFileWhole(std::string target, std::span<const std::string_view> pieces, FileKeeping keeping) {
-  // A link stays a link: the file it names is the one replaced.
-  if (char* real = realpath(target.c_str(), nullptr)) {
+int WriteHostFileWhole(std::string target, std::span<const std::string_view> pieces, FileKeeping keeping,
+                       const FileIdentity* expected, FileIdentity* as_written) {
+  // A link stays a link: the file it names is the one replaced. One that
+  // names no file (or a loop of links) is refused, never replaced by a file.
+  struct stat link;
+  if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(target.c_str(), nullptr);
+    if (real == nullptr) return kDosPathNotFound;
     target = real;
     std::free(real);
   }
+  // Where no lock file can be made (a directory others may not write), the
+  // write goes on without one, as before there were locks.
+  FileLock lock;
+  if (lock.Take(target) == kDosFileInUse) return kDosFileInUse;
   struct stat old;
   const bool exists = stat(target.c_str(), &old) == 0;
+  if (expected != nullptr && !((exists ? IdentityOf(old) : FileIdentity{}) == *expected)) return kDosFileChanged;
   if (exists && !S_ISREG(old.st_mode)) return NotAFile(old);
   // A read-only file stays as it is, as DOS kept it: the rename below would
   // replace it all the same.
@@ -254,13 +307,15 @@ int WriteHostFileWhole(std::string target, std::span<const std::string_view> pie
   std::string temp;
   int fd = -1;
   if (const int err = CreateTemp(target, temp, fd); err != kDosOk) return err;
-  int err = FillTemp(fd, pieces, exists ? &old : nullptr, keeping);
+  FileIdentity written;
+  int err = FillTemp(fd, pieces, exists ? &old : nullptr, keeping, written);
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     unlink(temp.c_str());
     return ErrorOf(err, target);
   }
+  if (as_written != nullptr) *as_written = written;
   if (keeping == FileKeeping::kPassedOn) return kDosOk;
   // The new file is in place; syncing its directory only makes the rename
   // durable sooner, and a directory that refuses changes nothing for the caller.
@@ -271,10 +326,28 @@ int WriteHostFileWhole(std::string target, std::span<const std::string_view> pie
   return kDosOk;
 }
 
-int Dos::ReadWhole(std::string_view dos_path, std::string& bytes) const {
+int Dos::ReadWhole(std::string_view dos_path, std::string& bytes, FileIdentity* as_read) const {
   std::string host;
   if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
-  return ReadHostFileWhole(host, bytes);
+  return ReadHostFileWhole(host, bytes, as_read);
+}
+
+int Dos::Identify(std::string_view dos_path, FileIdentity& identity) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  return IdentifyHostFile(host, identity);
+}
+
+int Dos::Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  return lock.Take(host, wait_ms);
+}
+
+int Dos::MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  return mark.Take(host, elsewhere);
 }
 
 int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
@@ -290,14 +363,16 @@ int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line,
   return kDosOk;
 }
 
-int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes, FileKeeping keeping) const {
-  return WriteWhole(dos_path, std::span<const std::string_view>(&bytes, 1), keeping);
+int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes, FileKeeping keeping,
+                    const FileIdentity* expected, FileIdentity* as_written) const {
+  return WriteWhole(dos_path, std::span<const std::string_view>(&bytes, 1), keeping, expected, as_written);
 }
 
-int Dos::WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces, FileKeeping keeping) const {
+int Dos::WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces, FileKeeping keeping,
+                    const FileIdentity* expected, FileIdentity* as_written) const {
   std::string target;
   if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
-  return WriteHostFileWhole(std::move(target), pieces, keeping);
+  return WriteHostFileWhole(std::move(target), pieces, keeping, expected, as_written);
 }
 
 int Dos::Append(std::string_view dos_path, std::string_view bytes) const {

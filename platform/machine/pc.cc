@@ -37,7 +37,7 @@ Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, A
       video(adapter),
       timer_(clock_in, [this](int64_t /*to_next_tick*/) { RestOnTimerSpin(); }) {
   // What was drawn before a tone is seen while the tone plays.
-  speaker.set_before_wait([this] { console.Present(video, mouse); });
+  speaker.set_before_wait([this] { PresentNow(); });
   dos.set_video(&video);
   keyboard.set_on_full([this] { BeepFull(); });
 }
@@ -46,6 +46,8 @@ Pc::~Pc() {
   speaker.set_before_wait(nullptr);
   dos.set_video(nullptr);
 }
+
+void Pc::PresentNow() { console.PresentNow(video, mouse); }
 
 void Pc::BeepFull() {
   const int64_t now = clock.Now().micros_since_midnight;

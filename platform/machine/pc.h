@@ -49,6 +49,11 @@ class Pc {
   // was just taken: its work never waits for a tick.
   double Timer();
 
+  // What was drawn goes out now: the program is about to wait on something
+  // that is neither the keyboard nor the clock (the disk, a tone), which a
+  // rest would have presented.
+  void PresentNow();
+
   // A waiting loop's next moment: nothing it shows can change before the
   // timer has moved `seconds` past the reading `start` (counted across
   // midnight as ElapsedSince does). A rest lasts until the first tick that

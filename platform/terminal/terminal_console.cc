@@ -144,6 +144,11 @@ void TerminalConsole::Present(const Video& video, const Mouse& mouse) {
   SendHeldIfDue();
 }
 
+void TerminalConsole::PresentNow(const Video& video, const Mouse& mouse) {
+  Present(video, mouse);
+  if (held_) Send();
+}
+
 void TerminalConsole::Rest(Clock& clock, int64_t max_micros) {
   max_micros = std::max<int64_t>(max_micros, 0);
   if (clock.IsVirtual()) {
@@ -191,7 +196,7 @@ void TerminalConsole::Reclaim() {
   Send();
 }
 
-void TerminalConsole::SetEndHook(std::function<void()> hook) {
+void TerminalConsole::SetEndHook(EndHook hook) {
   end_hook_ = std::move(hook);
   session_->DeferEnding();
 }
@@ -279,11 +284,12 @@ void TerminalConsole::EndIfNoted() {
 
 void TerminalConsole::End(int signal_number) {
   ending_ = true;
+  std::string unsaved;
   if (end_hook_) {
     signal_number = session_->NoteEnding(signal_number);  // the grace timer is armed
-    end_hook_();
+    unsaved = end_hook_();
   }
-  session_->EndBySignal(signal_number);
+  session_->EndBySignal(signal_number, unsaved);
 }
 
 }  // namespace qel

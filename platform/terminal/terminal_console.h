@@ -49,6 +49,8 @@ class TerminalConsole final : public Console, public TerminalHandover {
   // kFrameSpacingMicros of the last one with no input since is held; Rest
   // sends it when due.
   void Present(const Video& video, const Mouse& mouse) override;
+  // Writes the cells that changed, held back or not.
+  void PresentNow(const Video& video, const Mouse& mouse) override;
   // Sleeps on the input for at most max_micros (less when a held frame or
   // the decoder's deadline is due). With a virtual clock: the input is
   // looked at for kVirtualRestMicros of real time and the clock moves on by
@@ -60,17 +62,20 @@ class TerminalConsole final : public Console, public TerminalHandover {
   void Release() override;
   void Reclaim() override;
 
-  // What the program does before SIGHUP, SIGTERM or the terminal's hang-up
-  // ends it: save its work. From the first call on, those signals are only
-  // noted in their handlers. The hook runs once, at the program's next Pump,
-  // Present or Rest, never inside a signal handler; then the program ends as
-  // the signal would have ended it, the terminal restored first. The hook
-  // may draw, present and write files; it should not wait for keys, which
-  // may never come. A program not ended kEndGraceSeconds after the signal
-  // (its hook still running, or no poll come) is ended all the same.
-  // Without a hook those signals end the program at once. A later call
-  // replaces the hook.
-  void SetEndHook(std::function<void()> hook);
+  // What the program does before SIGHUP, SIGTERM, SIGINT, SIGQUIT or the
+  // terminal's hang-up ends it: save its work. From the first call on,
+  // those signals are only noted in their handlers. The hook runs once, at
+  // the program's next Pump, Present or Rest, never inside a signal handler;
+  // then the program ends as the signal would have ended it, the terminal
+  // restored first. A hook that could not save returns the line to say:
+  // it goes to standard error once the terminal is restored, and the
+  // program exits with kWorkNotSavedExitCode instead. The hook may draw,
+  // present and write files; it should not wait for keys, which may never
+  // come. A program not ended kEndGraceSeconds after the signal (its hook
+  // still running, or no poll come) is ended all the same. Without a hook
+  // those signals end the program at once. A later call replaces the hook.
+  using EndHook = std::function<std::string()>;
+  void SetEndHook(EndHook hook);
 
  private:
   TerminalConsole(std::unique_ptr<TerminalSession> session, MonotonicMicros now_micros);
@@ -116,7 +121,7 @@ class TerminalConsole final : public Console, public TerminalHandover {
   std::optional<int64_t> esc_due_micros_;  // when the decoder's held bytes count as complete: every rest ends by then
   std::optional<int64_t> flood_until_micros_;  // input before then is part of a flood
   std::optional<int64_t> quiet_until_micros_;  // a rest found no input: Pump reads nothing before
-  std::function<void()> end_hook_;
+  EndHook end_hook_;
   bool ending_ = false;         // the end hook runs: nothing starts it again
   bool terminal_gone_ = false;  // it hung up while the end hook ran: nothing more goes to it
 };

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -57,7 +58,7 @@ struct SessionState {
   std::array<int, kHandledCount> signals{};
   std::array<struct sigaction, kHandledCount> previous{};
   int handled = 0;
-  bool ending_deferred = false;      // SIGHUP and SIGTERM only noted, SIGALRM the grace timer
+  bool ending_deferred = false;      // the ending signals only noted, SIGALRM the grace timer
   struct sigaction previous_alarm {};  // while ending_deferred
 };
 
@@ -68,7 +69,7 @@ volatile sig_atomic_t g_held = 0;
 // 1 when a handler has put news in the pipe: an idle poll of the keyboard
 // need not read the pipe to find it empty.
 volatile sig_atomic_t g_news = 0;
-// The SIGHUP or SIGTERM noted while the ending is deferred; 0 before one came.
+// The ending signal noted while the ending is deferred; 0 before one came.
 volatile sig_atomic_t g_end_signal = 0;
 // 1 once the grace timer has fired: its second firing ends without the leave bytes.
 volatile sig_atomic_t g_grace_over = 0;
@@ -421,7 +422,9 @@ void TerminalSession::DeferEnding() {
   const struct sigaction noted = ActionOf(OnEndNoted, SA_RESTART);
   for (int i = 0; i < g_session.handled; ++i) {
     const int s = g_session.signals[i];
-    if (s == SIGHUP || s == SIGTERM) sigaction(s, &noted, nullptr);
+    if (std::find(kEndingSignals.begin(), kEndingSignals.end(), s) != kEndingSignals.end()) {
+      sigaction(s, &noted, nullptr);
+    }
   }
   g_session.ending_deferred = true;
 }
@@ -437,13 +440,16 @@ int TerminalSession::NoteEnding(int signal_number) {
   return g_end_signal;
 }
 
-void TerminalSession::EndBySignal(int signal_number) {
+void TerminalSession::EndBySignal(int signal_number, std::string_view unsaved) {
   // Held back for good, SIGALRM not among them: the grace timer still cuts
   // a leave that hangs.
   const sigset_t held = HandledSet();
   sigprocmask(SIG_BLOCK, &held, nullptr);
   LeaveNow();
-  EndByDefault(signal_number);
+  if (unsaved.empty()) EndByDefault(signal_number);
+  const std::string line = std::string(unsaved) + "\n";
+  WriteSafely(STDERR_FILENO, line.data(), line.size());
+  _exit(kWorkNotSavedExitCode);
 }
 
 void TerminalSession::UseKeyProtocol(KeyProtocol keys) {

@@ -11,12 +11,16 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
 // How long a noted SIGHUP or SIGTERM waits for the program to end by
 // itself before the session ends it as the signal would have.
 inline constexpr unsigned kEndGraceSeconds = 3;
+// The exit status of a program ended by a signal whose work could not be
+// saved first.
+inline constexpr int kWorkNotSavedExitCode = 1;
 
 // How the terminal is asked to report keys: not known yet (it is asked),
 // kitty's protocol, or xterm's modifyOtherKeys.
@@ -75,21 +79,23 @@ class TerminalSession {
   // Columns and rows of the terminal; 0 and 0 when it does not say.
   void Size(int& columns, int& rows) const;
 
-  // From here on SIGHUP and SIGTERM end nothing in their handlers: the first
-  // of them is noted (ending_signal, a byte on signal_fd) and arms the grace
-  // timer (SIGALRM, taken over while the session lasts), whose end is the one
-  // made at once otherwise. Later ones change nothing. SIGINT and SIGQUIT
-  // still end the program at once; an ignored SIGHUP stays ignored.
+  // From here on SIGHUP, SIGTERM, SIGINT and SIGQUIT end nothing in their
+  // handlers: the first of them is noted (ending_signal, a byte on
+  // signal_fd) and arms the grace timer (SIGALRM, taken over while the
+  // session lasts), whose end is the one made at once otherwise. Later ones
+  // change nothing; an ignored signal stays ignored.
   void DeferEnding();
-  // The SIGHUP or SIGTERM noted since DeferEnding; 0 when none came.
+  // The signal noted since DeferEnding; 0 when none came.
   int ending_signal() const;
   // The end noted from the normal flow (the terminal hung up), grace timer
   // and all, unless a signal's is noted already; the signal noted first.
   int NoteEnding(int signal_number);
   // The terminal restored, then signal_number's default action: the end the
   // signal makes without the session. The grace timer stays armed meanwhile,
-  // so a terminal that takes no more bytes cannot hold it up.
-  [[noreturn]] void EndBySignal(int signal_number);
+  // so a terminal that takes no more bytes cannot hold it up. With a line
+  // `unsaved`, it is said on standard error instead, after the restore, and
+  // the program exits with kWorkNotSavedExitCode.
+  [[noreturn]] void EndBySignal(int signal_number, std::string_view unsaved = {});
 
  private:
   TerminalSession(int in_fd, int out_fd, int signal_fd)

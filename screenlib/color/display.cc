@@ -61,12 +61,14 @@ ColorMode ConfigureColors(Pc& pc, ScreenState& state, ColorMode mode, std::strin
   return mode;
 }
 
-void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
-                     std::string& file_name, std::string& video_type) {
+int ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
+                    std::string& file_name, std::string& video_type) {
   // A load leaves the colour screen mode behind: the screen opens only when
   // asked for.
   ConfigureColors(pc, state, mode, file_name, video_type);
-  if (mode == ColorMode::kColorScreen) ColorScreen(pc, state, windows, file_name, video_type);
+  return mode == ColorMode::kColorScreen ? ColorScreen(pc, state, windows, file_name, video_type) : kDosOk;
 }
+
+std::string CouldNotBeSaved(std::string_view name) { return "< " + std::string(name) + " could not be saved! >"; }
 
 }  // namespace qel

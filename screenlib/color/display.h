@@ -31,8 +31,14 @@ ColorMode ConfigureColors(Pc& pc, ScreenState& state, ColorMode mode, std::strin
                           std::string& video_type);
 
 // As above, and the colour screen mode opens and closes a window level of
-// `windows`; the one above never opens it.
-void ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
-                     std::string& file_name, std::string& video_type);
+// `windows`; the one above never opens it. Returns the DOS error of a save
+// from the colour screen that failed, kDosOk otherwise: the program says it
+// with CouldNotBeSaved, as it says its other files' failures.
+int ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
+                    std::string& file_name, std::string& video_type);
+
+// "< NAME could not be saved! >", the programs' message for a file whose
+// save failed.
+std::string CouldNotBeSaved(std::string_view name);
 
 }  // namespace qel

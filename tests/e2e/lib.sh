@@ -9,8 +9,11 @@ set -u
 TMP=$(mktemp -d /tmp/qel_e2e.XXXXXX)
 TMUX_SOCKET="qel_$$_$(basename "$0" .sh)"
 
+DISKS=()
 cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null
+  local disk
+  for disk in "${DISKS[@]}"; do umount -l "$disk" 2>/dev/null; done
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -57,6 +60,19 @@ wait_for() {
     ((${EPOCHREALTIME//[!0-9]/} >= deadline)) && return 1
     sleep 0.05
   done
+}
+
+# small_disk DIR: a 64 KiB tmpfs on DIR (made when missing) for the rest of
+# the script, to fill or make read-only; false where mounting is not
+# permitted. release_disk DIR unmounts it once nothing holds it any more.
+small_disk() {
+  mkdir -p "$1"
+  mount -t tmpfs -o size=64k tmpfs "$1" 2>/dev/null || return 1
+  DISKS+=("$1")
+}
+release_disk() {
+  unmounted() { umount "$1" 2>/dev/null; }
+  wait_for 10 unmounted "$1"
 }
 
 screen_of() { tm capture-pane -p -t "$1"; }

@@ -315,11 +315,9 @@ check "D there shows ' < Not usable date! > ' on row 14 in the Error displays co
 # the system clock (the virtual one lets a flash pass at once), so this run
 # takes the real date: the edit is a new reminder on whatever today is.
 DISK=$TMP/disk
-mkdir -p "$DISK"
-if ! mount -t tmpfs -o size=64k tmpfs "$DISK" 2>/dev/null; then
+if ! small_disk "$DISK"; then
   echo "skip - save faults: mounting a tmpfs is not permitted here"
 else
-  trap 'tm kill-server 2>/dev/null; umount -l "$DISK" 2>/dev/null; cleanup' EXIT
   put_skd "$DISK/QELCLDR.SKD" "Buy milk" "01JAN90  Long ago" "<*>"
   cp "$DISK/QELCLDR.SKD" "$TMP/before"
   run_cldr disk "$DISK" 3 QEL_CLOCK=
@@ -338,7 +336,9 @@ else
     tm send-keys -t disk s
     check "$fault disk: S shows the save failure on row 25" wait_row disk 25 "QELCLDR.SKD not saved!"
     check "$fault disk: the old file is as it was" cmp -s "$TMP/before" "$DISK/QELCLDR.SKD"
-    check "$fault disk: no other file is left behind" [ "$(ls -A "$DISK" | grep -vx fill)" = QELCLDR.SKD ]
+    # The lock file is there while the calendar has the file open.
+    check "$fault disk: no other file is left behind" \
+      [ "$(ls -A "$DISK" | grep -vx -e fill -e .QELCLDR.SKD.lock)" = QELCLDR.SKD ]
     wait_row disk 25 "$FOOTER" || fail "the footer did not come back after the message"
   done
   mount -o remount,rw "$DISK"
@@ -346,8 +346,7 @@ else
   check "once the disk can be written S saves the kept edit" \
     wait_for 10 grep -q "^[0-9][0-9][A-Z][A-Z][A-Z][0-9][0-9]  Disk test"$'\r$' "$DISK/QELCLDR.SKD"
   tm kill-session -t disk
-  unmounted() { umount "$DISK" 2>/dev/null; }
-  wait_for 10 unmounted || fail "the tmpfs could not be unmounted"
+  release_disk "$DISK" || fail "the tmpfs could not be unmounted"
 fi
 
 # The demo menu, made as scripts/demo.sh makes it: C starts the calendar in

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Closing the calendar's terminal (SIGHUP) or ending it (SIGTERM) right
-# after an edit: the edit is in QELCLDR.SKD, the terminal is restored and
-# nothing hangs, round after round.
+# Closing the calendar's terminal (SIGHUP) or ending it (SIGTERM, SIGINT,
+# SIGQUIT) right after an edit: the edit is in QELCLDR.SKD, the terminal is
+# restored and nothing hangs, round after round.
 . "$(dirname "$0")/lib.sh"
 
 QELCLDR="$QEL_BIN_DIR/qelcldr"
@@ -18,8 +18,8 @@ row_shows() { [[ $(screen_of "$1" | sed -n "$2p") == *"$3"* ]]; }
 
 start_session sig sh -c "$HOLD_PANE"
 for ((round = 1; round <= rounds; round++)); do
-  signal=TERM
-  ((round % 2 == 0)) && signal=HUP
+  signals=(TERM HUP INT QUIT)
+  signal=${signals[round % 4]}
   dir="$TMP/round"
   rm -rf "$dir"
   mkdir -p "$dir"
@@ -41,5 +41,5 @@ for ((round = 1; round <= rounds; round++)); do
   restored sig || fail "round $round: SIG$signal left the alternate screen, a hidden cursor or mouse reports on"
   cooked "$dir/stty" || fail "round $round: SIG$signal left the terminal raw: $(cat "$dir/stty")"
 done
-pass "$rounds rounds of SIGTERM and SIGHUP after an edit: each saved the edit and left a normal, cooked terminal"
+pass "$rounds rounds of SIGTERM, SIGHUP, SIGINT and SIGQUIT after an edit: each saved the edit and left a normal, cooked terminal"
 finish

@@ -78,7 +78,7 @@ import into a directory as the schedule	nested	qelcldr --import-ics ../events.ic
 sync with a missing folder	.	qelcldr --sync /no/such	qelcldr: /no/such: No such file or directory
 sync with a file as the folder	.	qelcldr --sync events.ics	qelcldr: events.ics: Not a directory
 sync with an unreadable folder	.	qelcldr --sync hidden	qelcldr: hidden: Permission denied
-sync into a read-only schedule	idle	qelcldr --sync ../vdir	qelcldr: WORK/idle/QELCLDR.SKD: Permission denied; not saved, the old file is as it was
+sync into a read-only schedule	idle	qelcldr --sync ../vdir	qelcldr: WORK/idle/QELCLDR.SKD: Permission denied; not saved, the file is as it was
 sync into a read-only folder	shut	qelcldr --sync ../vdir-shut	qelcldr: ../vdir-shut: Permission denied; its items not all written, run the sync again
 new menu in a file	.	qelmenu --new events.ics	qelmenu: events.ics: Not a directory
 read-only key log	.	qelkeys --log readonly.log	qelkeys: readonly.log: Permission denied

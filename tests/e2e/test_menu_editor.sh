@@ -158,11 +158,9 @@ tm kill-session -t full
 
 # A save that fails on a read-only disk keeps the old file and says so.
 d=$TMP/ro
-mkdir -p "$d/MENU"
-if ! mount -t tmpfs -o size=64k tmpfs "$d/MENU" 2>/dev/null; then
+if ! small_disk "$d/MENU"; then
   echo "skip - failed save: mounting a tmpfs is not permitted here"
 else
-  trap 'tm kill-server 2>/dev/null; umount -l "$d/MENU" 2>/dev/null; cleanup' EXIT
   ln -s "$QEL_BIN_DIR/qelmenu" "$d/MENU/qelmenu"
   put_menu "$d"
   cp "$d/MENU/QELMENU.SEL" "$TMP/ro_before"
@@ -176,8 +174,7 @@ else
   check "a failed save says so" wait_row_has ro 25 "< QELMENU.SEL could not be saved! >"
   check "the old select file stays" cmp -s "$TMP/ro_before" "$d/MENU/QELMENU.SEL"
   tm kill-session -t ro
-  unmounted() { umount "$d/MENU" 2>/dev/null; }
-  wait_for 10 unmounted || fail "the tmpfs could not be unmounted"
+  release_disk "$d/MENU" || fail "the tmpfs could not be unmounted"
 fi
 
 finish

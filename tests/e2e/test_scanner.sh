@@ -89,6 +89,22 @@ check "a port that does not open is reported" wait_row_has nomodem 25 "< Telepho
 check "the menu is drawn again" wait_for 10 row_is nomodem 10 "$BAR"
 check "the scanner left without saving" cmp -s "$d/MENU/QELMENU.SCN" "$n/MENU/QELMENU.SCN"
 
+# The program's own terminal as COM2: no modem; the modem's commands never
+# reach the screen and the keys still work.
+t=$(make_case owntty)
+put_menu "$t"
+cp "$d/MENU/QELMENU.SCN" "$t/MENU/QELMENU.SCN"
+run_menu "$t" QEL_COM2=/dev/tty
+wait_shows owntty "Press the <KEY>" || fail "qelmenu did not show its menu"
+tm send-keys -t owntty Tab
+wait_row_has owntty 6 "$INSTRUCTIONS" || fail "Tab did not open the scanner"
+tm send-keys -t owntty BSpace
+check "/dev/tty is refused as COM2" wait_row_has owntty 25 "< Telephone Modem not active on COM2! >"
+check "no modem command reached the screen" eval '! shows owntty "ATDT"'
+check "the menu is drawn again" wait_for 10 row_is owntty 10 "$BAR"
+tm send-keys -t owntty Tab
+check "and still takes keys" wait_row_has owntty 6 "$INSTRUCTIONS"
+
 # No card file.
 m=$(make_case nofile)
 put_menu "$m"

@@ -1,7 +1,8 @@
 #pragma once
 // The scripted console with a watcher: `on_key` runs when a key arrives
 // while the program waits, before the program reads it, so a test sees the
-// screen the user saw then, or acts as a signal arriving then would.
+// screen the user saw then, or acts as a signal arriving then would;
+// `on_present` runs at each frame the program presents.
 
 #include <functional>
 
@@ -21,10 +22,14 @@ class WatchedConsole final : public Console {
     script_.Pump(keyboard, mouse);
     if (was_empty && !keyboard.Empty() && on_key) on_key();
   }
-  void Present(const Video& video, const Mouse& mouse) override { script_.Present(video, mouse); }
+  void Present(const Video& video, const Mouse& mouse) override {
+    script_.Present(video, mouse);
+    if (on_present) on_present(video);
+  }
   void Rest(Clock& clock, int64_t max_micros) override { script_.Rest(clock, max_micros); }
 
   std::function<void()> on_key;
+  std::function<void(const Video&)> on_present;
 
  private:
   ScriptedConsole& script_;

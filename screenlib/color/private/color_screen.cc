@@ -221,8 +221,8 @@ std::string ColorScreenPick(int16_t x, int16_t y) {
   return position <= line.size() ? std::string(line.substr(position - 1, 1)) : std::string();
 }
 
-void ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::string& file_name,
-                 std::string& video_type) {
+int ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::string& file_name,
+                std::string& video_type) {
   if (state.ColorTable[0].text == state.ColorTable[0].background) SetDefaultColors(pc, state, video_type);
   MouseHide(pc, state);
   MouseSetPosition(pc, state, kPointerX, kPointerY);
@@ -251,17 +251,19 @@ void ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::st
     }
   } while (letter != 'X');
 
+  int saved = kDosOk;
   if (changes > 0) {
     WriteAt(pc, state, kPromptRow, 25, kEntryPrompts, " Save color changes");
     std::string answer = "N";
     int16_t upper = 0, code = 0;
     AskYesNo(pc, state, answer, upper, code);
     // A file that cannot be written leaves the table in force for the run.
-    if (answer == "Y") SaveColors(pc.dos, state.ColorTable, file_name);
+    if (answer == "Y") saved = SaveColors(pc.dos, state.ColorTable, file_name);
   }
   MouseHide(pc, state);
   pc.video.SetCursorVisible(false);
   CloseWindowLevel(pc, state, windows, kWindowSlot, kTop, kLeft);
+  return saved;
 }
 
 }  // namespace qel

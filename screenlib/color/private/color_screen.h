@@ -21,8 +21,9 @@ std::string ColorScreenPick(int16_t x, int16_t y);
 
 // Pre: file_name is not empty. Opens one window level and closes it before
 // returning; video_type may come back changed, the file written only when
-// the user answers "Y" to the save question.
-void ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::string& file_name,
-                 std::string& video_type);
+// the user answers "Y" to the save question. Returns the DOS error of that
+// save, kDosOk when none failed.
+int ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::string& file_name,
+                std::string& video_type);
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -467,15 +468,15 @@ TEST(DayDisplay, ClicksMoveTheCursorRowOrPage) {
 TEST(DayDisplay, WholeFileWrittenWhileTheLinesAreOutLeavesThemOut) {
   DayRig rig({"Buy stamps", "Call the plumber", "22DEC26  Lunch"});
   StoreUndated(rig.run.schedule, 2, "22DEC26  Zebra");
-  int written = -1;
+  std::optional<SaveOutcome> written;
   std::string file_then;
   bool out_then = false;
   std::vector<std::string> lines_then;
   std::vector<std::string> slots_then;
   // As SIGTERM's end hook would, while the display waits for a key.
   rig.console.on_key = [&] {
-    if (written != -1) return;
-    written = WriteWholeSchedule(rig.run);
+    if (written) return;
+    written = WriteWholeSchedule(rig.run, kLockWaitMs).outcome;
     file_then = rig.File();
     out_then = rig.run.day.out;
     lines_then = {rig.run.day.lines[1], rig.run.day.lines[2], rig.run.day.lines[3]};
@@ -483,7 +484,7 @@ TEST(DayDisplay, WholeFileWrittenWhileTheLinesAreOutLeavesThemOut) {
   };
   rig.Keys({"Down", "Esc"}).Show(2026, 12, 22);
 
-  EXPECT_EQ(written, 0);
+  EXPECT_EQ(written, SaveOutcome::kWritten);
   EXPECT_EQ(file_then, "Buy stamps\r\n\r\n22DEC26  Lunch\r\n22DEC26  Zebra\r\n<*>\r\n")
       << testing_support::EscapedLines(file_then);
   EXPECT_TRUE(out_then);

@@ -14,6 +14,7 @@
 #include "calendar/reminder_line.h"
 #include "calendar/schedule.h"
 #include "platform/machine/scripted_console.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/rest_moments.h"
 #include "tests/support/case_names.h"
 #include "tests/support/dos_lines.h"
@@ -21,6 +22,7 @@
 #include "tests/support/test_machine.h"
 #include "tests/support/today_dates.h"
 #include "tests/support/virtual_time.h"
+#include "tests/support/watched_console.h"
 
 namespace qel {
 namespace {
@@ -404,20 +406,46 @@ TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
   rig.m.console.Type("!", 3 * kSecond);
   rig.m.console.Key("Enter", 4 * kSecond);
   MonthLoopPass(rig.run);
-  // A directory where the file's temporary copy would go cannot be
-  // replaced: the save fails whatever the user's rights.
-  const std::filesystem::path file = rig.m.drive.root() / "QELCLDR.SKD";
+  // The file size limit stops the write half way, as a full disk would.
   const std::string before = rig.File();
-  std::filesystem::rename(file, rig.m.drive.root() / "kept.skd");
-  std::filesystem::create_directory(file);
-  rig.Press("s");
+  {
+    const testing_support::FileSizeLimit limit(4);
+    rig.Press("s");
+  }
   EXPECT_NE(rig.run.schedule.DirtyCount, 0);
   EXPECT_NE(PageText(rig.m.pc.video, 0, 25, 1, 80).find("not saved"), std::string::npos);
-  std::filesystem::remove(file);
-  std::filesystem::rename(rig.m.drive.root() / "kept.skd", file);
   EXPECT_EQ(rig.File(), before);
   rig.Press("s");
   EXPECT_EQ(rig.File(), "20DEC26  Meet Bob!\r\n<*>\r\n");
+}
+
+// Another program (an import) rewrote the file while the calendar was
+// open: S keeps its lines and the calendar's edit, and shows them.
+TEST(Save, AnImportWhileOpenIsMergedAndSaid) {
+  CalendarRig rig(CrLfLines({"A note", "05JAN27  Dentist", "<*>"}));
+  rig.Start();
+  testing_support::WriteHostFile(rig.m.drive.root() / "QELCLDR.SKD",
+                                 CrLfLines({"A note", "05JAN27  Dentist", "10JAN27  Imported", "<*>"}));
+  rig.m.console.Key("r", kSecond);
+  rig.m.console.Type("Edited", 2 * kSecond);
+  rig.m.console.Key("Enter", 3 * kSecond);
+  MonthLoopPass(rig.run);
+  rig.Press("s");
+  EXPECT_EQ(rig.File(), CrLfLines({"A note", "20DEC26  Edited", "05JAN27  Dentist", "10JAN27  Imported", "<*>"}));
+  EXPECT_EQ(SlotText(rig.run.schedule, 2027, 1, 10, 1), "10JAN27  Imported");
+}
+
+// A colour file that cannot be written is said as the calendar's other
+// messages are: the next pass flashes it.
+TEST(ColourScreen, AColourFileThatCannotBeSavedIsSaid) {
+  CalendarRig rig(CrLfLines({"<*>"}));
+  std::filesystem::create_directory(rig.m.drive.root() / "COLOR.DAT");
+  rig.Start();
+  rig.m.console.Key("R", 2 * kSecond);
+  rig.m.console.Key("X", 3 * kSecond);
+  rig.m.console.Key("Y", 4 * kSecond);
+  rig.Press("Shift-Tab");
+  EXPECT_EQ(rig.run.schedule.PendingMessage, "< COLOR.DAT could not be saved! >");
 }
 
 TEST(StartUp, LoadMessagesAndRowsOfTheLoad) {
@@ -426,6 +454,25 @@ TEST(StartUp, LoadMessagesAndRowsOfTheLoad) {
   EXPECT_EQ(rig.run.schedule.PendingMessage, "< End-Of-File marker '<*>' not found!  File may be incomplete! >");
   EXPECT_EQ(rig.run.schedule.UndatedCount, 1);
   EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
+}
+
+// The start-up's "Please wait!" rows are shown while the store is built and
+// the file read, not only drawn and drawn over.
+TEST(StartUp, ThePleaseWaitRowsAreShown) {
+  testing_support::WatchedMachine m;
+  testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", CrLfLines({"A note", "<*>"}));
+  std::vector<std::string> shown;
+  m.console.on_present = [&](const Video& video) { shown.push_back(PageRow(video, video.shown_page(), 23)); };
+  CalendarRun run(m.pc);
+  StartCalendar(run, "3");
+  const auto was_shown = [&](std::string_view text) {
+    for (const std::string& row : shown) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(was_shown(" Please wait!   Building Far Memory Storage!  "));
+  EXPECT_TRUE(was_shown("    Please wait!   Loading calendar file!      "));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_save.h"
 #include "platform/dos/dos.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/case_names.h"
@@ -120,6 +121,19 @@ const Case kCases[] = {
     {"missing end marker is reported and written", {}, "schedule_no_marker.skd", kToday, kTwoYears,
      {"Note without an end", "05JAN27  08:15 Back to work", "<*>"}, std::string(kNoMarker), {}},
     {"empty file", {}, nullptr, kToday, kTwoYears, {"<*>"}, std::string(kNoMarker), {}},
+    {"a yearly line also among the notes is written once",
+     {"01APR27  1", "01APR27  2", "01APR27  3", "01APR27  4", "01APR27  5", "01APR    Yearly one", "<*>"}, nullptr,
+     kToday, kThreeYears,
+     {"01APR    Yearly one", "01APR27  1", "01APR27  2", "01APR27  3", "01APR27  4", "01APR27  5", "<*>"}, "",
+     {{2025, 4, 1, 1, "01APR    Yearly one"}, {2026, 4, 1, 1, "01APR    Yearly one"}}},
+    {"a Ctrl-Z keeps the bytes after it, written after the marker",
+     {"Note", "05JAN27  a", "\x1A" "05JAN27  b", "<*>"}, nullptr, kToday, kTwoYears,
+     {"Note", "05JAN27  a", "<*>", "\x1A" "05JAN27  b", "<*>"}, std::string(kNoMarker),
+     {{2027, 1, 5, 1, "05JAN27  a"}, {2027, 1, 5, 2, ""}}},
+    {"a Ctrl-Z inside a line", {"Note", "05JAN27  a\x1A" "b", "<*>"}, nullptr, kToday, kTwoYears,
+     {"Note", "05JAN27  a", "<*>", "\x1A" "b", "<*>"}, std::string(kNoMarker), {{2027, 1, 5, 1, "05JAN27  a"}}},
+    {"a DOS end-of-file mark after the marker", {"Note", "<*>", "\x1A"}, nullptr, kToday, kTwoYears,
+     {"Note", "<*>", "\x1A"}, "", {}},
     {"marker in mid-file stays a note", {"Note", "<*>", "Other note", "<*>"}, nullptr, kToday, kTwoYears,
      {"Note", "<*>", "Other note", "<*>"}, "", {}},
     {"last message wins", {"05JAN27  1", "05JAN27  2", "05JAN27  3", "05JAN27  4", "05JAN27  5", "05JAN27  6"},
@@ -302,9 +316,11 @@ TEST(ScheduleFullNotes, SavedFileIsTheSaveText) {
   Schedule schedule = MakeSchedule();
   ReadScheduleText(schedule, CrLfLines(file));
   ASSERT_FALSE(schedule.KeptAside.empty());
+  // A Dos makes its C: root the working directory: it comes back after.
+  const testing_support::KeepWorkingDirectory cwd;
   testing_support::TempDir dir;
   const Dos dos(("C=" + dir.path().string()).c_str());
-  ASSERT_EQ(WriteSchedule(dos, schedule), kDosOk);
+  ASSERT_EQ(WriteSchedule(dos, schedule).outcome, SaveOutcome::kWritten);
   EXPECT_EQ(EscapedLines(testing_support::ReadHostFile(dir.path() / "QELCLDR.SKD")),
             EscapedLines(ScheduleText(schedule)));
 }
@@ -319,6 +335,33 @@ TEST(ScheduleFullNotes, MarkerAfterAFullListIsNotDoubled) {
   EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(file)));
   EXPECT_EQ(schedule.KeptAside, "One more\r\n");
   EXPECT_EQ(schedule.PendingMessage, kNotesFull);
+}
+
+// The list full with a "<*>" note as its last line: the end marker is the
+// one kept aside after it, and the note keeps its place at every save.
+TEST(ScheduleFullNotes, AMarkerNoteEndingTheListStaysANote) {
+  const struct {
+    const char* name;
+    Lines after;  // after Note 001 to Note 511 and the "<*>" note
+    Lines saved_after;
+  } cases[] = {
+      {"the end marker after a line kept aside", {"Kept", "05JAN27  Dentist", "<*>"},
+       {"Kept", "05JAN27  Dentist", "<*>"}},
+      {"no end marker: one is written", {"Kept", "05JAN27  Dentist"}, {"Kept", "05JAN27  Dentist", "<*>"}},
+      {"the end marker right after it", {"<*>"}, {"<*>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Lines list = Joined(Numbered("Note ", 1, 511), {"<*>"});
+    const std::string expected = CrLfLines(Joined(list, c.saved_after));
+    Schedule first = MakeSchedule();
+    const std::string saved = LoadAndSave(first, CrLfLines(Joined(list, c.after)));
+    EXPECT_EQ(first.UndatedCount, 512);
+    EXPECT_EQ(first.UndatedList[512], "<*>");
+    EXPECT_EQ(EscapedLines(saved), EscapedLines(expected));
+    Schedule second = MakeSchedule();
+    EXPECT_EQ(EscapedLines(LoadAndSave(second, saved)), EscapedLines(expected));
+  }
 }
 
 // A pool of 6,100 bytes: space available is measured at lines 1, 27, 53,

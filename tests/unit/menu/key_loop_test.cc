@@ -147,6 +147,22 @@ TEST(KeyLoop, ShiftTabOpensTheColourScreen) {
   EXPECT_EQ(rig.run.screen.VideoType, "CGA");
 }
 
+// A colour file that cannot be written is said as the menu's other files'
+// failures are: flashed on the menu screen, which still shows it once the
+// flash is over.
+TEST(KeyLoop, AColourFileThatCannotBeSavedIsSaid) {
+  MenuRig rig;
+  rig.PutMenu(EveryEntryWithACommand());
+  std::filesystem::create_directory(rig.Host("COLOR.DAT"));
+  rig.Keys({"Shift-Tab", "R", "X", "Y"});
+  rig.Keys({"Tab", "Esc"}, 30);
+  rig.Run();
+  ASSERT_EQ(rig.actions.calls, Calls{"Scanner"});
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += DumpRow(rig.actions.screens[0], row) + "\n";
+  EXPECT_NE(shown.find("< COLOR.DAT could not be saved! >"), std::string::npos) << shown;
+}
+
 // Row 5 of the ten-line menu: "|     <A> Alpha      <B> Beta ...", B at column 23.
 TEST(KeyLoop, ALeftClickOnABracketedKeySelectsIt) {
   MenuRig rig;

@@ -6,6 +6,8 @@
 
 #include "menu/display_file.h"
 #include "menu/select_file.h"
+#include "menu_dir.h"
+#include "tests/support/as_nobody.h"
 #include "tests/unit/menu/menu_dir.h"
 #include "tests/support/case_names.h"
 
@@ -143,6 +145,22 @@ TEST_P(SubMenuRefused, KeepsTheCurrentMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubMenuRefused, testing::ValuesIn(kRefusals),
                          testing_support::CaseName());
+
+// Only a missing file is made from its template: one that is there but
+// cannot be read (its mode) is the user's, and stays as it is.
+TEST_F(SubMenu, AFileThatCannotBeReadIsNotMadeAnew) {
+  Put("QELMENUQ.SEL", "the user's own\r\n");
+  std::filesystem::permissions(Host("QELMENUQ.SEL"), std::filesystem::perms::owner_write);
+  const int outcome = testing_support::RunAsNobody(root_, [&] {
+    if (OpenSubMenuFiles(*dos_, shell_, kEntryQ)) return 1;
+    return shell_.PendingMessage == "[ QELMENUQ.SEL cannot be read! ]" ? 0 : 2;
+  });
+  EXPECT_EQ(outcome, 0) << "1: opened, 2: another message";
+  std::filesystem::permissions(Host("QELMENUQ.SEL"), std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(Get("QELMENUQ.SEL"), "the user's own\r\n");
+  EXPECT_FALSE(Has("QELMENUQ.DAT"));
+}
 
 TEST_F(SubMenu, MenuDirectoryThatIsGoneIsReported) {
   shell_.MenuPath = "C:\\GONE";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -69,6 +71,35 @@ TEST(Serial, WhatIsNoPortOrNoDeviceDoesNotOpen) {
     EXPECT_EQ(port.is_open(), c.expected == kDosOk);
   }
   EXPECT_EQ(testing_support::ReadHostFile(file), "x");
+}
+
+// Run in a child on a pseudo-terminal of its own, as a program in a
+// terminal runs: its terminal is refused by every name, another device is
+// not.
+TEST(Serial, TheProgramsOwnTerminalIsNoModem) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto opens = [](const std::string& device) {
+      Serial port;
+      port.set_settings({device, 2400, 3000});
+      return port.Open("COM2:") == kDosOk;
+    };
+    PtyPeer other;
+    int faults = 0;
+    if (opens("/dev/tty")) faults |= 1;
+    if (opens(ttyname(STDIN_FILENO))) faults |= 2;
+    if (!other.ok() || !opens(other.path())) faults |= 4;
+    _exit(faults);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "/dev/tty opened as COM2";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the terminal of standard input opened as COM2";
+  EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "another terminal refused";
 }
 
 TEST(Serial, ADeviceThatTakesNothingIsATimeoutNotAHang) {

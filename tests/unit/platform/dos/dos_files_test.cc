@@ -1,8 +1,6 @@
 // Whole-file operations and their error numbers.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/unit/platform/dos/temp_tree.h"
 
 namespace qel {
@@ -111,35 +111,14 @@ TEST_F(DosFiles, PermissionDenied) {
   ASSERT_EQ(chmod(c_.Path("locked").c_str(), 0555), 0);
   ASSERT_EQ(chmod(c_.Path("open").c_str(), 0777), 0);
   ASSERT_EQ(chmod(c_.Path("open/readonly").c_str(), 0444), 0);
-  const auto refused = [&] {
+  const int outcome = testing_support::RunAsNobody(c_.root(), [&] {
     const Dos dos = MakeDos();
-    EXPECT_EQ(dos.WriteWhole("\\locked\\old", "new"), kDosPermissionDenied);
-    EXPECT_EQ(dos.Delete("\\locked\\old"), kDosPermissionDenied);
-    EXPECT_EQ(dos.WriteWhole("\\open\\readonly", "new"), kDosPermissionDenied);
-    EXPECT_EQ(HostReason(kDosPermissionDenied), "Permission denied");
-  };
-  if (geteuid() != 0) {
-    refused();
-  } else {
-    ASSERT_EQ(chmod(c_.root().c_str(), 0755), 0);
-    const passwd* nobody = getpwnam("nobody");
-    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(3);
-      if (access(c_.Path("locked/old").c_str(), R_OK) != 0) _exit(4);
-      refused();
-      _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_NE(WEXITSTATUS(status), 3) << "cannot become nobody";
-    EXPECT_NE(WEXITSTATUS(status), 4) << "nobody cannot reach " << c_.root() << " (TMPDIR)";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "as nobody";
-  }
+    if (dos.WriteWhole("\\locked\\old", "new") != kDosPermissionDenied) return 1;
+    if (dos.Delete("\\locked\\old") != kDosPermissionDenied) return 2;
+    if (dos.WriteWhole("\\open\\readonly", "new") != kDosPermissionDenied) return 3;
+    return HostReason(kDosPermissionDenied) == "Permission denied" ? 0 : 4;
+  });
+  EXPECT_EQ(outcome, 0) << "1: the write, 2: the delete, 3: the read-only file's write was not refused, 4: the reason";
   EXPECT_EQ(c_.Read("locked/old"), "old");
   EXPECT_EQ(c_.Read("open/readonly"), "kept");
   chmod(c_.Path("locked").c_str(), 0755);
@@ -188,17 +167,11 @@ TEST_F(DosFiles, WriteWholeThroughALinkKeepsTheLink) {
 // The file size limit makes the write stop half way, as a full disk would.
 TEST_F(DosFiles, WriteWholeThatCannotCompleteKeepsTheOldFile) {
   const Dos dos = MakeDos();
-  struct rlimit old_limit;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 4;
-  struct sigaction ignore {}, old_action {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old_action);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int error = dos.WriteWhole("\\menu\\qelpass.dat", "much longer than four bytes");
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  sigaction(SIGXFSZ, &old_action, nullptr);
+  int error = kDosOk;
+  {
+    const testing_support::FileSizeLimit limit(4);
+    error = dos.WriteWhole("\\menu\\qelpass.dat", "much longer than four bytes");
+  }
 
   EXPECT_EQ(error, kDosDiskFull);
   EXPECT_EQ(c_.Read("Menu/Qelpass.dat"), "old\r\n");

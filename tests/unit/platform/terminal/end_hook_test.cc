@@ -34,6 +34,7 @@ using testing_support::TempDir;
 enum class Hook {
   kNone,
   kSaves,   // notes that it began, waits for the test's go, draws, presents, notes that it saved
+  kFails,   // as kSaves, but the save failed: it says so
   kBlocks,  // notes that it began, then never returns
 };
 
@@ -47,6 +48,7 @@ constexpr char kReady = 'R';  // the hook is set: a signal now finds it
 constexpr char kBegan = 'B';  // the hook runs
 constexpr char kGo = 'G';     // the hook may go on
 constexpr std::string_view kSavingText = "Saving the schedule";
+constexpr std::string_view kUnsaved = "qelcldr: QELCLDR.SKD not saved: No space left on device";
 
 bool Cooked(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG); }
 
@@ -69,7 +71,7 @@ void Tell(int talk, char what) {
   Keyboard keyboard;
   Mouse mouse;
   if (hook != Hook::kNone) {
-    console->SetEndHook([&] {
+    console->SetEndHook([&]() -> std::string {
       Note(marker, "began\n");
       Tell(talk, kBegan);
       if (hook == Hook::kBlocks) {
@@ -83,7 +85,9 @@ void Tell(int talk, char what) {
       console->Present(video, mouse);
       console->Pump(keyboard, mouse);
       console->Rest(clock, 0);
+      if (hook == Hook::kFails) return std::string(kUnsaved);
       Note(marker, "saved\n");
+      return "";
     });
   }
   Tell(talk, kReady);
@@ -127,13 +131,13 @@ struct Child {
     if (talk >= 0) close(talk);
   }
 
-  // The signal that ended it; 0 when it ended otherwise.
-  int EndingSignal() {
+  // The signal that ended it, or its exit status + 1000 when it exited.
+  int Ending() {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     pid = -1;
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
   }
 };
 
@@ -157,7 +161,7 @@ struct Case {
   const char* name;
   Hook hook;
   Trigger trigger;
-  int signal;          // sent; after a hang-up, the one expected to end the child
+  int signal;          // sent; after a hang-up, the one expected to end the child (unless the save failed)
   int sent_again;      // sent while the hook runs; 0: none
   const char* marker;  // the hook's file at the end; nullptr: none made
 };
@@ -168,6 +172,9 @@ TEST(TerminalConsoleEndHook, RunsOnceBeforeTheEndTheSignalMakes) {
   const Case cases[] = {
       {"SIGTERM, hook saves", Hook::kSaves, Trigger::kSignal, SIGTERM, SIGHUP, "began\nsaved\n"},
       {"SIGHUP, hook saves", Hook::kSaves, Trigger::kSignal, SIGHUP, SIGHUP, "began\nsaved\n"},
+      {"SIGINT, hook saves", Hook::kSaves, Trigger::kSignal, SIGINT, SIGTERM, "began\nsaved\n"},
+      {"SIGQUIT, hook saves", Hook::kSaves, Trigger::kSignal, SIGQUIT, SIGINT, "began\nsaved\n"},
+      {"SIGTERM, the save fails", Hook::kFails, Trigger::kSignal, SIGTERM, 0, "began\n"},
       {"hang-up, hook saves", Hook::kSaves, Trigger::kHangUp, SIGHUP, 0, "began\nsaved\n"},
       {"SIGTERM, no hook", Hook::kNone, Trigger::kSignal, SIGTERM, 0, nullptr},
       {"SIGTERM, hook blocks", Hook::kBlocks, Trigger::kSignal, SIGTERM, 0, "began\n"},
@@ -197,7 +204,7 @@ TEST(TerminalConsoleEndHook, RunsOnceBeforeTheEndTheSignalMakes) {
     if (c.hook != Hook::kNone) {
       ASSERT_TRUE(ReadUntil(child.talk, said, std::string(1, kBegan)));
     }
-    if (c.hook == Hook::kSaves) {
+    if (c.hook == Hook::kSaves || c.hook == Hook::kFails) {
       if (c.sent_again != 0) kill(child.pid, c.sent_again);
       ASSERT_EQ(send(child.talk, &kGo, 1, MSG_NOSIGNAL), 1) << "the child ended before its hook did";
     }
@@ -213,7 +220,14 @@ TEST(TerminalConsoleEndHook, RunsOnceBeforeTheEndTheSignalMakes) {
     if (c.hook == Hook::kBlocks) {
       EXPECT_GE(ended, grace - std::chrono::milliseconds(500)) << "the hook was given its grace";
     }
-    EXPECT_EQ(child.EndingSignal(), c.signal);
+    if (c.hook == Hook::kFails) {
+      // Said on the terminal restored, and the exit tells it too.
+      EXPECT_TRUE(ReadUntil(child.master, out, std::string(kUnsaved), entered)) << out.substr(entered);
+      EXPECT_LT(out.find(leave, entered), out.find(kUnsaved, entered));
+      EXPECT_EQ(child.Ending(), 1000 + kWorkNotSavedExitCode);
+    } else {
+      EXPECT_EQ(child.Ending(), c.signal);
+    }
     if (c.marker == nullptr) {
       EXPECT_FALSE(std::filesystem::exists(marker));
     } else {

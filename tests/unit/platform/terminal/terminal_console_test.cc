@@ -16,7 +16,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/pc.h"
+#include "platform/sound/speaker.h"
 #include "tests/support/pty_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace qel {
 namespace {
@@ -163,6 +166,28 @@ TEST_F(TerminalConsoleTest, FrameWithinASixtiethIsHeldUntilRestSendsIt) {
   Later(kFrameSpacingMicros - 2 * (kFrameSpacingMicros / 4));
   console_->Rest(clock, 0);
   EXPECT_EQ(Output(), reference_.Render(ScreenOf(video_, std::nullopt))) << "both changes in one frame";
+}
+
+// A tone the program waits for, or a file it reads, is no rest: what it drew
+// first goes out before, however soon after the last frame.
+TEST_F(TerminalConsoleTest, WhatWasDrawnBeforeAToneIsShownWhileItPlays) {
+  const testing_support::KeepWorkingDirectory cwd;  // a Dos moves to its C: root
+  VirtualClock clock(kStart);
+  const std::unique_ptr<SoundSink> silence = SoundSinkFromSetting("off");
+  Speaker speaker(*silence, clock);
+  Dos dos(nullptr);
+  Pc pc(clock, *console_, speaker, dos, Adapter::kEga);
+  pc.video.SetCursorVisible(false);
+  PutText(pc.video, 14, 1, 0x4E, "< Not usable date! >");
+  pc.PresentNow();
+  reference_.Render(ScreenOf(pc.video, std::nullopt));
+  Output();
+
+  Later(kFrameSpacingMicros / 4);
+  PutText(pc.video, 14, 1, 0x07, "                    ");  // the row blanked before the alarm
+  EXPECT_EQ(Present(), "") << "a frame so soon after the last waits for its turn";
+  pc.speaker.Play(1000, 2);
+  EXPECT_EQ(Output(), reference_.Render(ScreenOf(pc.video, std::nullopt)));
 }
 
 TEST_F(TerminalConsoleTest, RestOnAVirtualClockLetsItsTimePass) {

@@ -1,0 +1,137 @@
+#include "calendar/schedule_save.h"
+
+#include <utility>
+
+#include "calendar/schedule_file.h"
+#include "calendar/schedule_merge.h"
+#include "screenlib/input/blank_rows.h"
+#include "screenlib/color/color_select.h"
+#include "screenlib/color/color_tables.h"
+#include "screenlib/input/prompts.h"
+#include "screenlib/input/text_cursor.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int16_t kSaveRow = 25;
+constexpr double kMessageAlarm = 2.0;
+
+// The file as written is what the next save compares with.
+void Wrote(Schedule& schedule, std::string bytes, const FileIdentity& written) {
+  schedule.DiskBytes = std::move(bytes);
+  schedule.DiskIdentity = written;
+  schedule.DirtyCount = 0;
+}
+
+ScheduleSave KeepBeside(const Dos& dos, const Schedule& schedule, int why) {
+  const int err = dos.WriteWhole(kScheduleBesideName, ScheduleText(schedule));
+  if (err != kDosOk) return {SaveOutcome::kFailed, err};
+  return {SaveOutcome::kKeptBeside, why};
+}
+
+// An empty store of the same span and day.
+Schedule EmptyLike(const Schedule& schedule) {
+  Schedule empty;
+  empty.YearsBack = schedule.YearsBack;
+  empty.YearsAhead = schedule.YearsAhead;
+  empty.TextPoolBytes = schedule.TextPoolBytes;
+  CreateStore(empty, schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay);
+  return empty;
+}
+
+// Pre: the caller holds the file's lock; `theirs` is the file another
+// program wrote, as read.
+ScheduleSave WriteMerged(const Dos& dos, Schedule& schedule, const std::string& mine, const std::string& theirs,
+                         const FileIdentity& their_file) {
+  Schedule merged = EmptyLike(schedule);
+  ReadScheduleText(merged, MergeScheduleTexts(schedule.DiskBytes, mine, theirs));
+  std::string text = ScheduleText(merged);
+  FileIdentity written;
+  const int err = dos.WriteWhole(kScheduleFileName, text, FileKeeping::kDurable, &their_file, &written);
+  // Changed again under the lock: a program that takes none is at work.
+  if (err == kDosFileChanged) return KeepBeside(dos, schedule, err);
+  if (err != kDosOk) return {SaveOutcome::kFailed, err};
+  merged.SelectedDate = schedule.SelectedDate;
+  merged.PendingMessage.clear();
+  schedule = std::move(merged);
+  Wrote(schedule, std::move(text), written);
+  return {SaveOutcome::kMerged, kDosOk};
+}
+
+void WriteAt(Pc& pc, const ScreenState& state, int16_t row, double color_entry, std::string_view text) {
+  HideCursorAt(pc, row, 1);
+  SelectColor(pc, state, color_entry);
+  pc.video.Write(text);
+}
+
+}  // namespace
+
+ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
+  FileLock lock;
+  if (dos.Lock(kScheduleFileName, lock, wait_ms) == kDosFileInUse) return KeepBeside(dos, schedule, kDosFileInUse);
+  std::string mine = ScheduleText(schedule);
+  FileIdentity written;
+  int err = dos.WriteWhole(kScheduleFileName, mine, FileKeeping::kDurable, &schedule.DiskIdentity, &written);
+  if (err == kDosFileChanged) {
+    std::string theirs;
+    FileIdentity their_file;
+    err = dos.ReadWhole(kScheduleFileName, theirs, &their_file);
+    if (err == kDosOk && theirs != schedule.DiskBytes) return WriteMerged(dos, schedule, mine, theirs, their_file);
+    if (err != kDosOk && err != kDosFileNotFound) return KeepBeside(dos, schedule, err);
+    // Taken away meanwhile, or written again as it was (a sync that
+    // brought nothing): what the calendar shows is the file again.
+    if (err == kDosFileNotFound) their_file = FileIdentity();
+    err = dos.WriteWhole(kScheduleFileName, mine, FileKeeping::kDurable, &their_file, &written);
+    if (err == kDosFileChanged) return KeepBeside(dos, schedule, err);
+  }
+  if (err != kDosOk) return {SaveOutcome::kFailed, err};
+  Wrote(schedule, std::move(mine), written);
+  return {SaveOutcome::kWritten, kDosOk};
+}
+
+std::string SaveMessage(const ScheduleSave& save) {
+  switch (save.outcome) {
+    case SaveOutcome::kWritten:
+      return "";
+    case SaveOutcome::kMerged:
+      return "< QELCLDR.SKD was changed elsewhere!  Its changes and yours are saved. >";
+    case SaveOutcome::kKeptBeside:
+      if (save.err == kDosFileInUse) return "< QELCLDR.SKD is in use elsewhere!  Yours is saved as QELCLDR.SKD.NEW >";
+      return "< QELCLDR.SKD cannot be read!  Yours is saved as QELCLDR.SKD.NEW >";
+    case SaveOutcome::kFailed:
+      break;
+  }
+  if (save.err == kDosPathNotFound) return "< QELCLDR.SKD not saved!  It is a link to no file! >";
+  return "< QELCLDR.SKD not saved!  The disk is full or cannot be written! >";
+}
+
+std::string UnsavedLine(const ScheduleSave& save) {
+  const std::string name(kScheduleFileName);
+  switch (save.outcome) {
+    case SaveOutcome::kWritten:
+    case SaveOutcome::kMerged:
+      return "";
+    case SaveOutcome::kKeptBeside:
+      return "qelcldr: " + name + " not saved: " + HostReason(save.err) + "; the changes are in " +
+             std::string(kScheduleBesideName);
+    case SaveOutcome::kFailed:
+      break;
+  }
+  return "qelcldr: " + name + " not saved: " + HostReason(save.err);
+}
+
+ScheduleSave SaveSchedule(Pc& pc, ScreenState& state, TimingState& timing, Schedule& schedule) {
+  ClearRows(pc, state, 80, kSaveRow, kSaveRow, kColorPlain);
+  WriteAt(pc, state, kSaveRow, kColorFooter, " Saving Reminder Schedule File:  QELCLDR.SKD ");
+  const ScheduleSave save = WriteSchedule(pc.dos, schedule);
+  std::string message = SaveMessage(save);
+  if (!message.empty()) {
+    int16_t width = 80;
+    int16_t upper = 0;
+    FlashMessage(pc, state, timing, width, message, kSaveRow, upper, kMessageAlarm, kColorError);
+  }
+  return save;
+}
+
+}  // namespace qel
