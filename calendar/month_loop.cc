@@ -202,7 +202,7 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       if (const int err = ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name,
                                           run.screen.VideoType);
           err != kDosOk) {
-        schedule.PendingMessage = CouldNotBeSaved(file_name);
+        schedule.PendingMessage = SaveFailure(file_name, err);
       }
       // The pages follow the type the colour screen leaves.
       PagesForVideoType(run.screen, run.pages);

@@ -60,7 +60,8 @@ DisplayRead ReadDisplayFile(Dos& dos, Shell& shell) {
   shell.DisplayFileUnclean = false;
   std::string bytes;
   bool cut = false;
-  if (ReadMenuFile(dos, shell, DisplayFilePath(shell), kDisplayFileLines, bytes, &cut) != kDosOk) {
+  if (ReadMenuFile(dos, shell, DisplayFilePath(shell), kDisplayFileLines, bytes, &cut, &shell.DisplayFileRead) !=
+      kDosOk) {
     shell.PathPart.clear();
     return DisplayRead::kNotOpened;
   }
@@ -99,7 +100,7 @@ std::string DisplayFileBytes(const Shell& shell) {
 int SaveDisplayFile(Dos& dos, Shell& shell) {
   StampMenuKey(shell);
   return RewriteMenuFile(dos, shell, DisplayFilePath(shell), shell.DisplayFileName, DisplayFileBytes(shell),
-                         shell.DisplayFileUnclean);
+                         shell.DisplayFileUnclean, shell.DisplayFileRead);
 }
 
 int ReadDisplayTemplate(std::string bytes, Shell& shell) {

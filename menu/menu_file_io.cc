@@ -1,6 +1,7 @@
 #include "menu/menu_file_io.h"
 
 #include "common/text_reader.h"
+#include "platform/dos/file_lock.h"
 #include "screenlib/color/display.h"
 
 namespace qel {
@@ -8,18 +9,18 @@ namespace qel {
 int ReportSaveFailure(Shell& shell, std::string_view name, int err) {
   shell.ErrorCode = static_cast<int16_t>(err);
   if (!shell.PendingMessage.empty()) shell.PendingMessage += ' ';
-  shell.PendingMessage += CouldNotBeSaved(name);
+  shell.PendingMessage += SaveFailure(name, err);
   return err;
 }
 
-int WriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
-                  std::string_view bytes) {
-  const int err = dos.WriteWhole(dos_path, bytes);
+int RewriteReadFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
+                    std::string_view bytes, FileIdentity& as_read) {
+  const int err = dos.Rewrite(dos_path, bytes, as_read);
   return err == kDosOk ? kDosOk : ReportSaveFailure(shell, name, err);
 }
 
 int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
-                    std::string_view bytes, bool& unclean) {
+                    std::string_view bytes, bool& unclean, FileIdentity& as_read) {
   // An old file that is gone meanwhile has nothing to keep.
   if (unclean && dos.Exists(dos_path)) {
     if (const int err = dos.KeepCopy(dos_path, std::string(dos_path) + ".BAK"); err != kDosOk) {
@@ -27,15 +28,21 @@ int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::stri
     }
     shell.PendingMessage += "[ Old " + std::string(name) + " kept as " + std::string(name) + ".BAK! ]";
   }
-  const int err = WriteMenuFile(dos, shell, dos_path, name, bytes);
+  const int err = RewriteReadFile(dos, shell, dos_path, name, bytes, as_read);
   if (err == kDosOk) unclean = false;
   return err;
 }
 
 int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
-                 bool* cut) {
+                 bool* cut, FileIdentity* as_read) {
   bool left_out = false;
-  const int err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out);
+  int err = kDosOk;
+  {
+    // A program writing it now is waited for.
+    FileLock lock;
+    dos.Lock(dos_path, lock, kLockWaitMs);
+    err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out, as_read);
+  }
   if (cut != nullptr) *cut = left_out;
   shell.ErrorCode = static_cast<int16_t>(err);
   return err;

@@ -24,6 +24,9 @@ PathCheck AdoptPathDefinition(Dos& dos, Shell& shell, std::string_view drive) {
     return PathCheck::kCheckAgain;
   }
   if (shell.SelectTable[kBannerSlot].empty()) return PathCheck::kRestart;
+  // The select file goes into the menu directory now current, over the one
+  // found there as it is now, not the one read elsewhere.
+  dos.Identify(shell.SelectFileName, shell.SelectFileRead);
   SaveSelectFile(dos, shell);
   return PathCheck::kGoOn;
 }

@@ -10,6 +10,7 @@
 #include "menu/menu_file_io.h"
 #include "menu/menu_run.h"
 #include "menu/scan_file.h"
+#include "platform/dos/file_lock.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
@@ -58,6 +59,7 @@ struct ScannerState {
   bool redraw = true;     // the window frame and divider are drawn on the next pass
   bool help_shown = false;
   int16_t R = kLowestR;   // the row of the highlighted line
+  FileIdentity file_read;  // QELMENU.SCN as read: the save replaces only that file
 };
 
 enum class Outcome { kGoOn, kLeave, kModemError };
@@ -238,8 +240,8 @@ int16_t FirstRowToClear(const MenuRun& run, int16_t from) {
 
 std::string ScanFilePath(const Shell& shell) { return shell.MenuPath + "\\" + std::string(kScanFile); }
 
-void Save(MenuRun& run, const ScannerState& s) {
-  WriteMenuFile(run.pc.dos, run.shell, ScanFilePath(run.shell), kScanFile, ScanListBytes(s.list));
+void Save(MenuRun& run, ScannerState& s) {
+  RewriteReadFile(run.pc.dos, run.shell, ScanFilePath(run.shell), kScanFile, ScanListBytes(s.list), s.file_read);
 }
 
 }  // namespace
@@ -252,7 +254,13 @@ void Scanner(MenuRun& run) {
   std::string bytes;
   // Read whole: a line keeps all its bytes, and what the list does not hold
   // is written back at the save.
-  const int err = run.pc.dos.ReadWhole(ScanFilePath(run.shell), bytes);
+  int err = kDosOk;
+  {
+    // A program writing it now is waited for.
+    FileLock lock;
+    run.pc.dos.Lock(ScanFilePath(run.shell), lock, kLockWaitMs);
+    err = run.pc.dos.ReadWhole(ScanFilePath(run.shell), bytes, &s.file_read);
+  }
   run.shell.ErrorCode = static_cast<int16_t>(err);
   if (err != kDosOk ||
       !ReadScanList(std::move(bytes), s.list)) {

@@ -102,7 +102,7 @@ int ReadSelectFile(Dos& dos, Shell& shell) {
   shell.SelectFileUnclean = false;
   std::string bytes;
   bool cut = false;
-  int err = ReadMenuFile(dos, shell, shell.SelectFileName, kSelectFileLines, bytes, &cut);
+  int err = ReadMenuFile(dos, shell, shell.SelectFileName, kSelectFileLines, bytes, &cut, &shell.SelectFileRead);
   if (err == kDosOk) {
     err = ReadSelectBytes(std::move(bytes), shell);
     shell.SelectFileUnclean = shell.SelectFileUnclean || cut;
@@ -140,7 +140,7 @@ std::string SelectFileBytes(const Shell& shell) {
 
 int SaveSelectFile(Dos& dos, Shell& shell) {
   return RewriteMenuFile(dos, shell, shell.SelectFileName, shell.SelectFileName, SelectFileBytes(shell),
-                         shell.SelectFileUnclean);
+                         shell.SelectFileUnclean, shell.SelectFileRead);
 }
 
 int ReadSelectTemplate(std::string bytes, Shell& shell) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
+
 namespace qel {
 
 // Neither "KEY" in any letter case nor a leading "<": the select-file reader
@@ -70,6 +72,10 @@ struct Shell {
   // old file as NAME.BAK first.
   bool SelectFileUnclean = false;
   bool DisplayFileUnclean = false;
+  // The select and display files as read or last written: a save replaces
+  // only that file, never another program's since.
+  FileIdentity SelectFileRead;
+  FileIdentity DisplayFileRead;
   // The directory of a QELPASS.DAT the start-up could not use; deleted with
   // the menu directory's at the end, so that it traps no later start.
   std::string IgnoredHandOffDir;

@@ -41,7 +41,9 @@ bool CreateSelectFile(Dos& dos, Shell& shell, const std::string& name) {
   const std::string template_name = SelectFileNameOf(kTemplateKey);
   Shell made;
   if (!ReadTemplate(dos, shell, template_name, template_name, kSelectFileLines, ReadSelectTemplate, made)) return false;
-  if (WriteMenuFile(dos, shell, name, name, SelectFileBytes(made)) != kDosOk) return false;
+  // Made only where there is none: one another program made meanwhile stays.
+  FileIdentity none;
+  if (RewriteReadFile(dos, shell, name, name, SelectFileBytes(made), none) != kDosOk) return false;
   shell.PendingMessage += "[ " + name + " file created! ]";
   return true;
 }
@@ -57,7 +59,8 @@ bool CreateDisplayFile(Dos& dos, Shell& shell, const std::string& name) {
   }
   made.DisplayFileName = name;
   StampMenuKey(made);
-  if (WriteMenuFile(dos, shell, DisplayFilePath(made), name, DisplayFileBytes(made)) != kDosOk) return false;
+  FileIdentity none;
+  if (RewriteReadFile(dos, shell, DisplayFilePath(made), name, DisplayFileBytes(made), none) != kDosOk) return false;
   shell.PendingMessage += " [ " + name + " file created! ]";
   return true;
 }

@@ -115,7 +115,7 @@ class Dos {
   // anything was left out. The scan of what is left out ends after
   // kLinesScanLimit bytes, so a huge file costs no more than that.
   int ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
-                bool& cut) const;
+                bool& cut, FileIdentity* as_read = nullptr) const;
   // Writes to a temporary file beside the target, then replaces the target,
   // under the file's lock (FileLock). With `expected`, the file is replaced
   // only while it is still the one read: kDosFileChanged, nothing written,
@@ -128,6 +128,13 @@ class Dos {
   int WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces,
                  FileKeeping keeping = FileKeeping::kDurable, const FileIdentity* expected = nullptr,
                  FileIdentity* as_written = nullptr) const;
+  // WriteWhole of a file the program read as `as_read` (ReadWhole's or
+  // ReadLines' identity; not present when it was missing or could not be
+  // read): while it is still that file it is replaced, and `as_read`
+  // becomes the new one. Another program's version since, or a file that
+  // could not be read, stays as it is, and the bytes go beside it as
+  // dos_path + ".NEW": kDosFileChanged (or the error of that write).
+  int Rewrite(std::string_view dos_path, std::string_view bytes, FileIdentity& as_read) const;
   // The file's lock (see file_lock.h), held until `lock` is released.
   int Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const;
   int MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const;

@@ -351,12 +351,14 @@ int Dos::MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) co
 }
 
 int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
-                   bool& cut) const {
+                   bool& cut, FileIdentity* as_read) const {
   std::string host;
   if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
   LineKeeper keeper(max_lines, max_line);
+  FileIdentity read;
   const int err = ReadBlocks(
-      host, [](size_t) {}, [&](std::string_view block) { return keeper.Take(block); });
+      host, [](size_t) {}, [&](std::string_view block) { return keeper.Take(block); }, &read);
+  if (as_read != nullptr) *as_read = err == kDosOk ? read : FileIdentity{};
   if (err != kDosOk) return err;
   bytes = std::move(keeper.text());
   cut = keeper.cut();
@@ -373,6 +375,15 @@ int Dos::WriteWhole(std::string_view dos_path, std::span<const std::string_view>
   std::string target;
   if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
   return WriteHostFileWhole(std::move(target), pieces, keeping, expected, as_written);
+}
+
+int Dos::Rewrite(std::string_view dos_path, std::string_view bytes, FileIdentity& as_read) const {
+  FileIdentity written;
+  const int err = WriteWhole(dos_path, bytes, FileKeeping::kDurable, &as_read, &written);
+  if (err == kDosOk) as_read = written;
+  if (err != kDosFileChanged) return err;
+  const int beside = WriteWhole(std::string(dos_path) + ".NEW", bytes);
+  return beside == kDosOk ? kDosFileChanged : beside;
 }
 
 int Dos::Append(std::string_view dos_path, std::string_view bytes) const {

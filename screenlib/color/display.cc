@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/dos/file_lock.h"
+
 #include "screenlib/color/private/color_file.h"
 #include "screenlib/color/private/color_screen.h"
 #include "screenlib/color/palette.h"
@@ -16,8 +18,15 @@ constexpr int16_t kUnusedPromptPlace = 20;  // palette 4 asks nothing
 
 void LoadColors(Pc& pc, ScreenState& state, const std::string& file_name) {
   std::string bytes;
+  int err = kDosOk;
+  {
+    // A program writing it now is waited for.
+    FileLock lock;
+    pc.dos.Lock(file_name, lock, kLockWaitMs);
+    err = pc.dos.ReadWhole(file_name, bytes, &state.ColorFileRead);
+  }
   // A missing or unreadable file leaves the defaults, without a message.
-  if (pc.dos.ReadWhole(file_name, bytes) == kDosOk) ReadColorFile(std::move(bytes), state.ColorTable);
+  if (err == kDosOk) ReadColorFile(std::move(bytes), state.ColorTable);
 }
 
 }  // namespace
@@ -33,7 +42,8 @@ void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type)
   }
 }
 
-int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name) {
+int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name, FileIdentity* as_read) {
+  if (as_read != nullptr) return dos.Rewrite(file_name, ColorFileBytes(table), *as_read);
   return dos.WriteWhole(file_name, ColorFileBytes(table));
 }
 
@@ -70,5 +80,10 @@ int ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode 
 }
 
 std::string CouldNotBeSaved(std::string_view name) { return "< " + std::string(name) + " could not be saved! >"; }
+
+std::string SaveFailure(std::string_view name, int err) {
+  if (err != kDosFileChanged) return CouldNotBeSaved(name);
+  return "< " + std::string(name) + " changed elsewhere or unreadable!  Yours is " + std::string(name) + ".NEW >";
+}
 
 }  // namespace qel

@@ -15,9 +15,11 @@ namespace qel {
 // that type's defaults. Any other text changes nothing.
 void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type);
 
-// The save step: writes ColorTable to the file whole. Returns the DOS error
-// number (kDosOk when written); the table stays in force either way.
-int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name);
+// The save step: writes ColorTable to the file whole; with `as_read`, only
+// over the file read as that (Dos::Rewrite). Returns the DOS error number
+// (kDosOk when written); the table stays in force either way.
+int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name,
+               FileIdentity* as_read = nullptr);
 
 // The colour configuration's modes, numbered as the programs number them.
 enum class ColorMode : int16_t { kLoad = 0, kSave = 1, kColorScreen = 2 };
@@ -33,12 +35,18 @@ ColorMode ConfigureColors(Pc& pc, ScreenState& state, ColorMode mode, std::strin
 // As above, and the colour screen mode opens and closes a window level of
 // `windows`; the one above never opens it. Returns the DOS error of a save
 // from the colour screen that failed, kDosOk otherwise: the program says it
-// with CouldNotBeSaved, as it says its other files' failures.
+// with SaveFailure, as it says its other files' failures. That save
+// replaces only the file the load read (ColorFileRead).
 int ConfigureColors(Pc& pc, ScreenState& state, WindowState& windows, ColorMode mode,
                     std::string& file_name, std::string& video_type);
 
 // "< NAME could not be saved! >", the programs' message for a file whose
 // save failed.
 std::string CouldNotBeSaved(std::string_view name);
+// What the programs say of a save that ended with `err`: for a file
+// another program changed since it was read, or one that could not be read
+// (kDosFileChanged, Dos::Rewrite), "< NAME changed elsewhere or
+// unreadable!  Yours is NAME.NEW >", else CouldNotBeSaved.
+std::string SaveFailure(std::string_view name, int err);
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
 #include "screenlib/color/color_tables.h"
 
 namespace qel {
@@ -69,6 +70,9 @@ struct ScreenState {
   std::string StatusMessage;      // failure texts of the palette and window save
 
   ColorEntries ColorTable = ColorSet(&ColorDefaults::startup);
+  // The colour file as read or last saved by the colour screen, whose save
+  // replaces only that file.
+  FileIdentity ColorFileRead;
   PaletteEntries PaletteTable{};
 
   double SoundSetting = 2.0;  // sounds are silent unless above 0

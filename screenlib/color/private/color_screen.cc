@@ -258,7 +258,7 @@ int ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::str
     int16_t upper = 0, code = 0;
     AskYesNo(pc, state, answer, upper, code);
     // A file that cannot be written leaves the table in force for the run.
-    if (answer == "Y") saved = SaveColors(pc.dos, state.ColorTable, file_name);
+    if (answer == "Y") saved = SaveColors(pc.dos, state.ColorTable, file_name, &state.ColorFileRead);
   }
   MouseHide(pc, state);
   pc.video.SetCursorVisible(false);

@@ -435,17 +435,39 @@ TEST(Save, AnImportWhileOpenIsMergedAndSaid) {
   EXPECT_EQ(SlotText(rig.run.schedule, 2027, 1, 10, 1), "10JAN27  Imported");
 }
 
-// A colour file that cannot be written is said as the calendar's other
-// messages are: the next pass flashes it.
+// A colour file that cannot be written (nor beside it) is said as the
+// calendar's other messages are: the next pass flashes it. One another
+// program saved since the start stays, the calendar's colours beside it.
 TEST(ColourScreen, AColourFileThatCannotBeSavedIsSaid) {
-  CalendarRig rig(CrLfLines({"<*>"}));
-  std::filesystem::create_directory(rig.m.drive.root() / "COLOR.DAT");
-  rig.Start();
-  rig.m.console.Key("R", 2 * kSecond);
-  rig.m.console.Key("X", 3 * kSecond);
-  rig.m.console.Key("Y", 4 * kSecond);
-  rig.Press("Shift-Tab");
-  EXPECT_EQ(rig.run.schedule.PendingMessage, "< COLOR.DAT could not be saved! >");
+  const struct {
+    const char* name;
+    bool blocked;  // COLOR.DAT and COLOR.DAT.NEW are directories
+    const char* message;
+  } cases[] = {
+      {"no file can be written", true, "< COLOR.DAT could not be saved! >"},
+      {"another program saved it since the start", false,
+       "< COLOR.DAT changed elsewhere or unreadable!  Yours is COLOR.DAT.NEW >"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarRig rig(CrLfLines({"<*>"}));
+    const std::filesystem::path color = rig.m.drive.root() / "COLOR.DAT";
+    if (c.blocked) {
+      std::filesystem::create_directory(color);
+      std::filesystem::create_directory(rig.m.drive.root() / "COLOR.DAT.NEW");
+    }
+    rig.Start();
+    if (!c.blocked) testing_support::WriteHostFile(color, "theirs\r\n");
+    rig.m.console.Key("R", 2 * kSecond);
+    rig.m.console.Key("X", 3 * kSecond);
+    rig.m.console.Key("Y", 4 * kSecond);
+    rig.Press("Shift-Tab");
+    EXPECT_EQ(rig.run.schedule.PendingMessage, c.message);
+    if (!c.blocked) {
+      EXPECT_EQ(testing_support::ReadHostFile(color), "theirs\r\n");
+      EXPECT_TRUE(std::filesystem::is_regular_file(rig.m.drive.root() / "COLOR.DAT.NEW"));
+    }
+  }
 }
 
 TEST(StartUp, LoadMessagesAndRowsOfTheLoad) {

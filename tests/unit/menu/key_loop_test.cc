@@ -147,13 +147,14 @@ TEST(KeyLoop, ShiftTabOpensTheColourScreen) {
   EXPECT_EQ(rig.run.screen.VideoType, "CGA");
 }
 
-// A colour file that cannot be written is said as the menu's other files'
-// failures are: flashed on the menu screen, which still shows it once the
-// flash is over.
+// A colour file that cannot be written (nor beside it) is said as the
+// menu's other files' failures are: flashed on the menu screen, which still
+// shows it once the flash is over.
 TEST(KeyLoop, AColourFileThatCannotBeSavedIsSaid) {
   MenuRig rig;
   rig.PutMenu(EveryEntryWithACommand());
   std::filesystem::create_directory(rig.Host("COLOR.DAT"));
+  std::filesystem::create_directory(rig.Host("COLOR.DAT.NEW"));
   rig.Keys({"Shift-Tab", "R", "X", "Y"});
   rig.Keys({"Tab", "Esc"}, 30);
   rig.Run();

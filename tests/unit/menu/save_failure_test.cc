@@ -1,5 +1,5 @@
-// A menu file that cannot be written is reported and the file on the disk
-// stays as it was.
+// A menu file that cannot be written, or that another program changed since
+// it was read, is reported and the file on the disk stays as it was.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -68,6 +68,9 @@ TEST_P(SaveFailure, IsReportedAndLosesNothing) {
     std::filesystem::create_directory(Host(name));
     (c.display ? shell_.DisplayFileName : shell_.SelectFileName) = name;
   }
+  // The shell now names a file it did not read: as though it had read it.
+  FileIdentity& read = c.display ? shell_.DisplayFileRead : shell_.SelectFileRead;
+  dos_->Identify(c.display ? DisplayFilePath(shell_) : shell_.SelectFileName, read);
   const auto save = [&] { return c.display ? SaveDisplayFile(*dos_, shell_) : SaveSelectFile(*dos_, shell_); };
   const int files = CountFiles();
 
@@ -79,6 +82,31 @@ TEST_P(SaveFailure, IsReportedAndLosesNothing) {
   EXPECT_EQ(CountFiles(), files);
   for (const char* file : {"QELMENU.SEL", "QELMENU.DAT"}) EXPECT_EQ(Get(file), test::FilledDataFile(file)) << file;
   EXPECT_EQ(shell_.entries[1].commands[0], "changed");
+}
+
+// Another program saved the menu file since the menu read it: its version
+// stays, the menu's goes beside it as NAME.NEW, and the menu says so.
+class MenuFileSaves : public test::MenuDir {};
+
+TEST_F(MenuFileSaves, AMenuFileChangedElsewhereIsNotWrittenOver) {
+  for (const bool display : {false, true}) {
+    SCOPED_TRACE(display ? "display file" : "select file");
+    PutDataMenus();
+    ASSERT_EQ(ReadSelectFile(*dos_, shell_), kDosOk);
+    shell_.PathPart = "MENU";
+    ASSERT_EQ(ReadDisplayFile(*dos_, shell_), DisplayRead::kLoaded);
+    const std::string name = display ? "QELMENU.DAT" : "QELMENU.SEL";
+    Put("THEIRS", "theirs\r\n");
+    std::filesystem::rename(Host("THEIRS"), Host(name));
+    shell_.PendingMessage.clear();
+
+    const int err = display ? SaveDisplayFile(*dos_, shell_) : SaveSelectFile(*dos_, shell_);
+    EXPECT_EQ(err, kDosFileChanged);
+    EXPECT_EQ(Get(name), "theirs\r\n");
+    EXPECT_EQ(Get(name + ".NEW"), display ? DisplayFileBytes(shell_) : SelectFileBytes(shell_));
+    EXPECT_EQ(shell_.PendingMessage, "< " + name + " changed elsewhere or unreadable!  Yours is " + name + ".NEW >");
+    std::filesystem::remove(Host(name + ".NEW"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -164,6 +164,60 @@ TEST_F(DosFiles, WriteWholeThroughALinkKeepsTheLink) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// A rewrite replaces only the file read (ReadLines' identity): another
+// program's version since, or one that could not be read, stays, and the
+// rewrite goes beside it as NAME.NEW; a second rewrite after its own first
+// one replaces the file again.
+TEST_F(DosFiles, RewriteReplacesOnlyTheFileRead) {
+  enum class Meanwhile { kNothing, kRewritten, kMade, kRemoved };
+  const struct {
+    const char* name;
+    bool there_at_the_read;
+    Meanwhile meanwhile;
+    int error;
+    const char* file_after;  // nullptr: none
+  } cases[] = {
+      {"nothing happened", true, Meanwhile::kNothing, kDosOk, "mine"},
+      {"another program rewrote it", true, Meanwhile::kRewritten, kDosFileChanged, "theirs"},
+      {"it was taken away", true, Meanwhile::kRemoved, kDosFileChanged, nullptr},
+      {"none, and still none", false, Meanwhile::kNothing, kDosOk, "mine"},
+      {"none, and another program made one", false, Meanwhile::kMade, kDosFileChanged, "theirs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempTree tree;
+    if (c.there_at_the_read) tree.File("QELMENU.SEL", "read");
+    const Dos dos(("C=" + tree.root()).c_str());
+    std::string bytes;
+    bool cut = false;
+    FileIdentity read;
+    dos.ReadLines("\\QELMENU.SEL", 10, 80, bytes, cut, &read);
+    EXPECT_EQ(read.present, c.there_at_the_read);
+    if (c.meanwhile == Meanwhile::kRewritten || c.meanwhile == Meanwhile::kMade) {
+      // A new file in its place, as another program's save leaves it.
+      tree.File("THEIRS", "theirs");
+      ASSERT_EQ(rename(tree.Path("THEIRS").c_str(), tree.Path("QELMENU.SEL").c_str()), 0);
+    }
+    if (c.meanwhile == Meanwhile::kRemoved) {
+      ASSERT_EQ(unlink(tree.Path("QELMENU.SEL").c_str()), 0);
+    }
+
+    EXPECT_EQ(dos.Rewrite("\\QELMENU.SEL", "mine", read), c.error);
+    EXPECT_EQ(tree.Has("QELMENU.SEL"), c.file_after != nullptr);
+    if (c.file_after != nullptr) {
+      EXPECT_EQ(tree.Read("QELMENU.SEL"), c.file_after);
+    }
+    EXPECT_EQ(tree.Has("QELMENU.SEL.NEW"), c.error == kDosFileChanged);
+    if (c.error == kDosFileChanged) {
+      EXPECT_EQ(tree.Read("QELMENU.SEL.NEW"), "mine");
+    }
+    if (c.error == kDosOk) {
+      EXPECT_EQ(dos.Rewrite("\\QELMENU.SEL", "mine again", read), kDosOk);
+      EXPECT_EQ(tree.Read("QELMENU.SEL"), "mine again");
+    }
+  }
+}
+
 // The file size limit makes the write stop half way, as a full disk would.
 TEST_F(DosFiles, WriteWholeThatCannotCompleteKeepsTheOldFile) {
   const Dos dos = MakeDos();
