@@ -16,6 +16,7 @@
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
 #include "common/text_reader.h"
+#include "common/typed_lines.h"
 #include "fuzz/fresh_schedule.h"
 #include "platform/dos/dos.h"
 
@@ -25,9 +26,10 @@ using qel::fuzz::FreshSchedule;
 
 using Counts = std::map<std::string, int>;
 
-// The non-empty lines as the load reads them, cut to 78 characters.
+// The non-empty lines as the load reads them (a line typed as UTF-8 as its
+// CP437 form), cut to 78 characters.
 Counts LinesOf(const std::string& bytes) {
-  qel::TextReader reader(bytes);
+  qel::TextReader reader(qel::WithTypedLinesAsCp437(bytes));
   Counts counts;
   std::string line;
   while (reader.ReadLine(line) == qel::kDosOk) {

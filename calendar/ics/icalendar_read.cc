@@ -149,6 +149,9 @@ class Reader {
     for (const IcsProperty& p : document_.Properties(component)) {
       if (!p.Is(kLineProperty)) continue;
       ImportedLine line{LineOfValue(p.value), std::string(p.Param(kOccurrenceParam).value_or("")), true, -1};
+      // A line of the file holds no line break and no Ctrl-Z, which would
+      // end the file at the next load: such a value is no line of ours.
+      if (line.line.find_first_of("\r\n\x1A") != std::string::npos) continue;
       if (line.line.size() > kScheduleLineLength) line.line.resize(kScheduleLineLength);
       int32_t position = -1;
       const std::string_view at = p.Param(kPositionParam).value_or("");

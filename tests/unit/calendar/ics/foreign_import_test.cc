@@ -45,6 +45,9 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 // Today is kClock, the zone Europe/Berlin; the import fills 2025 to 2028.
 const Case kCases[] = {
+    {"our own lines holding a Ctrl-Z, which would end the file, made anew from the items", nullptr,
+     "icalendar_kept_line_ctrl_z.ics", {"Call the bank", "25DEC    18:00 Carols", "<*>"},
+     {"2 events read: 2 lines added, 0 already there"}},
     {"Thunderbird: every 2 weeks until March, an EXDATE, an RDATE, an override elsewhere, end and place",
      nullptr, "icalendar_choir.ics",
      {"05JAN27  17:00-19:00 Choir @ St. Mary's", "19JAN27  17:00-19:00 Choir @ St. Mary's",
