@@ -6,7 +6,6 @@
 #include "calendar/command_messages.h"
 #include "calendar/schedule_file.h"
 #include "platform/terminal/cp437.h"
-#include "platform/dos/file_stamp.h"
 
 namespace qel {
 
@@ -15,14 +14,15 @@ namespace {
 // The schedule as last read, and when to read it again.
 struct WatchedSchedule {
   std::string host_path;
-  FileStamp stamp;
+  FileIdentity stamp;
   std::string day;  // MM-DD-YYYY the timed reminders were found for
   bool missing_told = false;
 };
 
 void ReadAgainWhenChanged(const Dos& dos, const LocalTime& now, WatchedSchedule& watched, AlertState& alerts) {
   const std::string day = DateString(now);
-  const FileStamp stamp = StampOf(watched.host_path);
+  FileIdentity stamp;
+  IdentifyHostFile(watched.host_path, stamp);
   if (day == watched.day && stamp == watched.stamp) return;
   watched.day = day;
   watched.stamp = stamp;

@@ -28,7 +28,10 @@ bool DateChanged(MenuRun& run) {
 }
 
 bool FileChanged(const ReminderWatch& watch) {
-  return !watch.host_path.empty() && StampOf(watch.host_path) != watch.stamp;
+  if (watch.host_path.empty()) return false;
+  FileIdentity now;
+  IdentifyHostFile(watch.host_path, now);
+  return now != watch.stamp;
 }
 
 // The rows below the menu as the start-up leaves them: blank, then the
@@ -49,7 +52,7 @@ void ReadRemindersOfToday(MenuRun& run) {
   // Stamped before the read: a save in between is seen as a change.
   const bool read = ReadReminderFile(run.pc.dos, run.shell, bytes, [&watch](const std::string& host_path) {
     watch.host_path = host_path;
-    watch.stamp = StampOf(host_path);
+    IdentifyHostFile(host_path, watch.stamp);
   });
   if (!read) bytes.clear();
   const LocalTime now = run.pc.clock.Now();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos/file_stamp.h"
+#include "platform/dos/dos.h"
 #include "screenlib/alerts/alerts.h"
 
 namespace qel {
@@ -17,7 +17,7 @@ struct MenuRun;
 struct ReminderWatch {
   AlertState alerts;
   std::string host_path;  // the reminder file as last read ("" none)
-  FileStamp stamp;        // and what it was then
+  FileIdentity stamp;     // and what it was then
   EverySecond pass;
   bool redraw_due = false;  // read again while the screen was blanked
 };
