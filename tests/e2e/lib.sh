@@ -31,7 +31,7 @@ export PATH=$TEST_PATH HOME=$TMP/home
 export XDG_CONFIG_HOME="$TMP/config" XDG_STATE_HOME="$TMP/state"
 unset XDG_DATA_HOME XDG_CACHE_HOME COMSPEC NO_COLOR COLORTERM TMUX
 for setting in $(compgen -A export QEL_); do
-  case $setting in QEL_BIN_DIR | QEL_FIXTURES | QEL_SIGNAL_ROUNDS) ;; *) unset "$setting" ;; esac
+  case $setting in QEL_BIN_DIR | QEL_FIXTURES | QEL_SIGNAL_ROUNDS | QEL_KILL_ROUNDS | QEL_KILL_WINDOW) ;; *) unset "$setting" ;; esac
 done
 
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }

@@ -3,7 +3,8 @@
 # second program writing the same file in between, round after round: an
 # import killed anywhere from its start to its end, then another import
 # that must get its event in; every tenth round a calendar killed in the
-# middle of its save instead. After every round the file is whole (the old
+# middle of its save instead, and every tenth from the fifth a sync with a
+# vdir. After every round the file is whole (the old
 # one or the new one, ending with its marker), nothing a finished writer
 # wrote is lost, and no temporary file is left once the next writer has
 # started. A calendar open through all the rounds saves last and keeps
@@ -38,7 +39,13 @@ ics() {
   printf '%s\r\n' "BEGIN:VCALENDAR" "VERSION:2.0" "PRODID:-//qel tests//EN" "BEGIN:VEVENT" "UID:$2@qel.test" \
     "DTSTAMP:20261201T000000Z" "DTSTART;VALUE=DATE:20270110" "SUMMARY:$2" "END:VEVENT" "END:VCALENDAR" >"$TMP/$1.ics"
 }
-import() { (cd "$d" && QEL_CLOCK=$CLOCK exec "$QELCLDR" --import-ics "$TMP/$1.ics" 2>/dev/null); }
+# writer ARGS...: qelcldr ARGS in the schedule's folder, the shell replaced
+# by it, so that `writer ... &` leaves the writer itself in $! for the kill
+# (a subshell around it would be killed in its place, the writer going on).
+writer() { cd "$d" && QEL_CLOCK=$CLOCK exec "$QELCLDR" "$@" >/dev/null 2>&1; }
+import() { (writer --import-ics "$TMP/$1.ics"); }
+vdir=$TMP/vdir
+mkdir -p "$vdir"
 whole() { [ "$(tail -c 5 "$d/QELCLDR.SKD" | od -An -c | tr -d ' ')" = '<*>\r\n' ]; }
 no_temporary() { ! compgen -G "$d/.qel-*.tmp" >/dev/null; }
 
@@ -64,9 +71,12 @@ for ((round = 1; round <= rounds; round++)); do
     edit "c$round" "Cal $round" || { fail "round $round: the calendar took no edit"; continue; }
     pid=$(calendar_pid "c$round")
     tm send-keys -t "c$round" s
+  elif ((round % 10 == 5)); then
+    writer --sync "$vdir" &
+    pid=$!
   else
     ics "k$round" "Killed $round"
-    import "k$round" &
+    writer --import-ics "$TMP/k$round.ics" &
     pid=$!
   fi
   case $("$QEL_BIN_DIR/random_kill" "$pid" "$window" "$round") in
@@ -90,6 +100,11 @@ for ((round = 1; round <= rounds; round++)); do
   found=$(grep -c "^10JAN27  Kept [0-9]*"$'\r$' "$d/QELCLDR.SKD")
   [ "$found" -eq "$kept" ] || { lost=$((lost + 1)); fail "round $round: $found of $kept kept events in the file"; }
 done
+
+# A sync left to end: what the killed ones began is finished, nothing doubled.
+(writer --sync "$vdir") || fail "the sync after the rounds failed"
+check "after a whole sync every kept event is in the file once" \
+  [ "$(grep -c "^10JAN27  Kept [0-9]*"$'\r$' "$d/QELCLDR.SKD")" -eq "$kept" ]
 
 # The calendar open all along saves last: its edit and every kept event.
 tm send-keys -t open s
