@@ -59,7 +59,7 @@ std::string IsoDate(const AgendaDay& day) {
 }  // namespace
 
 std::vector<AgendaDay> AgendaOfDays(std::string schedule_bytes, int16_t year, int16_t month, int16_t day, int days) {
-  const std::string bytes = WithTypedLinesAsCp437(std::move(schedule_bytes));
+  const std::string bytes = WithTypedLinesAsCp437(std::move(schedule_bytes), kScheduleLineLength);
   std::vector<AgendaDay> agenda;
   for (int n = 0; n < days; ++n, StepDayForward(day, month, year)) {
     AgendaDay today{year, month, day, {}};

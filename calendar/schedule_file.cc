@@ -195,7 +195,7 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
     schedule.AfterEnd.assign(bytes, end);
     bytes.resize(end);
   }
-  bytes = WithTypedLinesAsCp437(std::move(bytes));
+  bytes = WithTypedLinesAsCp437(std::move(bytes), kScheduleLineLength);
   TextReader reader = TextReader::Over(bytes);
   KeptOverFile kept(bytes, schedule.KeptAside);
   int32_t entries = 0;

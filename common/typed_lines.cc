@@ -7,7 +7,17 @@
 
 namespace qel {
 
-std::string WithTypedLinesAsCp437(std::string bytes) {
+namespace {
+
+// Typed text whose CP437 form, once saved, is read back as CP437: a form
+// that is UTF-8 text again would change at every load.
+bool ReadsBackAsItsCp437(std::string_view text) {
+  return IsUtf8Text(text) && !IsUtf8Text(TextFromUtf8(text));
+}
+
+}  // namespace
+
+std::string WithTypedLinesAsCp437(std::string bytes, size_t kept) {
   const size_t text_end = std::min(bytes.find('\x1A'), bytes.size());
   const auto wide = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
   // Most files are plain ASCII or CP437: nothing to look at.
@@ -18,8 +28,13 @@ std::string WithTypedLinesAsCp437(std::string bytes) {
   while (at < text_end) {
     const size_t end = std::min(bytes.find_first_of("\r\n", at), text_end);
     const std::string_view line(bytes.data() + at, end - at);
-    if (IsUtf8Text(line)) {
-      out += TextFromUtf8(line);
+    const std::string_view characters = line.substr(0, BytesOfCharacters(line, kept));
+    const std::string_view cp437_bytes = line.substr(0, kept);
+    if (ReadsBackAsItsCp437(characters)) {
+      out += TextFromUtf8(characters);
+      out += line.substr(characters.size());
+    } else if (ReadsBackAsItsCp437(cp437_bytes)) {
+      out += TextFromUtf8(cp437_bytes);
     } else {
       out += line;
     }

@@ -10,7 +10,13 @@
 namespace qel {
 
 // The file's bytes with each such line as CP437, up to the Ctrl-Z that
-// ends its text; line ends and everything else as they were.
-std::string WithTypedLinesAsCp437(std::string bytes);
+// ends its text; line ends and everything else as they were. A reader that
+// keeps only a line's first `kept` characters gives `kept`: a line is then
+// judged by what it keeps, its first `kept` characters read as UTF-8 or its
+// first `kept` bytes as CP437, so that a save of what was kept reads back
+// the same (a stray byte past the cut no longer makes a line CP437 at one
+// load and UTF-8 at the next). A line whose CP437 form would be UTF-8 text
+// again stays CP437 for the same reason.
+std::string WithTypedLinesAsCp437(std::string bytes, size_t kept = std::string::npos);
 
 }  // namespace qel

@@ -29,7 +29,7 @@ using Counts = std::map<std::string, int>;
 // The non-empty lines as the load reads them (a line typed as UTF-8 as its
 // CP437 form), cut to 78 characters.
 Counts LinesOf(const std::string& bytes) {
-  qel::TextReader reader(qel::WithTypedLinesAsCp437(bytes));
+  qel::TextReader reader(qel::WithTypedLinesAsCp437(bytes, qel::kScheduleLineLength));
   Counts counts;
   std::string line;
   while (reader.ReadLine(line) == qel::kDosOk) {

@@ -137,7 +137,7 @@ class Exporter {
 // is a note).
 std::vector<std::string> LinesOf(std::string bytes) {
   std::vector<std::string> lines;
-  TextReader reader(WithTypedLinesAsCp437(std::move(bytes)));
+  TextReader reader(WithTypedLinesAsCp437(std::move(bytes), kScheduleLineLength));
   std::string line;
   bool marker_pending = false;
   while (reader.ReadLine(line) == kDosOk) {

@@ -512,4 +512,13 @@ bool IsUtf8Text(std::string_view text) {
   return wide;
 }
 
+size_t BytesOfCharacters(std::string_view text, size_t characters) {
+  size_t i = 0;
+  for (size_t taken = 0; taken < characters && i < text.size(); ++taken) {
+    const std::optional<CodePoint> next = DecodeUtf8(text.substr(i));
+    i += next ? next->length : 1;
+  }
+  return i;
+}
+
 }  // namespace qel

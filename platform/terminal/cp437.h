@@ -43,4 +43,8 @@ std::string TextFromUtf8(std::string_view utf8, Transliteration* counts = nullpt
 // than one byte. Any other line of our files is CP437, as DOS wrote it.
 bool IsUtf8Text(std::string_view text);
 
+// How many bytes of `text` its first `characters` characters take, as
+// TextFromUtf8 counts them: a valid UTF-8 sequence one, any other byte one.
+size_t BytesOfCharacters(std::string_view text, size_t characters);
+
 }  // namespace qel

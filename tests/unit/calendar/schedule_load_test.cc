@@ -64,6 +64,14 @@ const std::string kEightyUmlauts = [] {
   return line;
 }();
 
+// 78 characters of UTF-8, then a byte no UTF-8 reader takes: judged by the
+// 78 characters a line keeps, so the stray byte past the cut leaves it UTF-8.
+const std::string kTypedThenStray = [] {
+  std::string line = "Notiz ";
+  for (int i = 0; i < 72; ++i) line += "\xc3\xa4";
+  return line + "\xc8";
+}();
+
 // A dated line first and a note after it: a line that found its date comes
 // out after the note, one that did not stays first.
 const Case kCases[] = {
@@ -145,10 +153,10 @@ const Case kCases[] = {
      kTwoYears, {"Note 1", "Note 2", "20DEC26  a", "02JAN27  c", "05JAN27  b", "05JAN27  d", "<*>"}, "", {}},
     {"lines typed in a Linux editor are UTF-8, kept as CP437; DOS lines stay as they are",
      {"Zahnarzt M\xc3\xbcller", "05JAN27  Caf\xc3\xa9 \xe2\x80\x93 2 \xe2\x82\xac", "M\x81ller as DOS wrote it",
-      "\xc9\xcd\xbb box corners", kEightyUmlauts, "<*>"},
+      "\xc9\xcd\xbb box corners", kEightyUmlauts, kTypedThenStray, "<*>"},
      nullptr, kToday, kTwoYears,
      {"Zahnarzt M\x81ller", "M\x81ller as DOS wrote it", "\xc9\xcd\xbb box corners", std::string(78, '\x81'),
-      "05JAN27  Caf\x82 - 2 EUR", "<*>"},
+      "Notiz " + std::string(72, '\x84'), "05JAN27  Caf\x82 - 2 EUR", "<*>"},
      "", {{2027, 1, 5, 1, "05JAN27  Caf\x82 - 2 EUR"}}},
     {"clean file comes back unchanged", {}, "schedule_clean.skd", kToday, kTwoYears,
      {"Call the plumber about the boiler", "M\x81ller: birthday present, \x9c" "20", "05JAN30  Passport runs out",
