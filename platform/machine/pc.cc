@@ -47,7 +47,10 @@ Pc::~Pc() {
   dos.set_video(nullptr);
 }
 
-void Pc::PresentNow() { console.PresentNow(video, mouse); }
+void Pc::PresentNow() {
+  console.PresentNow(video, mouse);
+  worked_since_rest_ = true;
+}
 
 void Pc::BeepFull() {
   const int64_t now = clock.Now().micros_since_midnight;
@@ -141,7 +144,12 @@ void Pc::Rest(RestCause cause) {
   // wait goes on with the key held for later.
   console.Pump(keyboard, mouse);
   if (cause == RestCause::kKeyWait && (!keyboard.Empty() || mouse.HasEvents())) return;
-  console.Present(video, mouse);
+  if (worked_since_rest_) {
+    console.PresentNow(video, mouse);
+  } else {
+    console.Present(video, mouse);
+  }
+  worked_since_rest_ = false;
   const LocalTime now = clock.Now();
   const std::optional<int64_t> due = ChangeDue();
   console.Rest(clock, due ? *due - EpochMicros(now) : MicrosToNextTick(now.micros_since_midnight));

@@ -51,7 +51,9 @@ class Pc {
 
   // What was drawn goes out now: the program is about to wait on something
   // that is neither the keyboard nor the clock (the disk, a tone), which a
-  // rest would have presented.
+  // rest would have presented. The rest that follows presents at once too:
+  // what was drawn after such a wait is its work's result, as a key's
+  // answer is, and no frame of an animation to be spaced.
   void PresentNow();
 
   // A waiting loop's next moment: nothing it shows can change before the
@@ -86,6 +88,7 @@ class Pc {
   // earliest moment a waiting loop gave.
   std::optional<int64_t> change_due_;
   uint64_t change_generation_ = 0;  // the video's when it was given
+  bool worked_since_rest_ = false;  // PresentNow came since the last rest
 };
 
 }  // namespace qel

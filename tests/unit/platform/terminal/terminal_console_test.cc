@@ -168,16 +168,24 @@ TEST_F(TerminalConsoleTest, FrameWithinASixtiethIsHeldUntilRestSendsIt) {
   EXPECT_EQ(Output(), reference_.Render(ScreenOf(video_, std::nullopt))) << "both changes in one frame";
 }
 
+// A virtual PC on the console, silent, on a virtual clock.
+struct PcOn {
+  explicit PcOn(Console& console) : pc(clock, console, speaker, dos, Adapter::kEga) {
+    pc.video.SetCursorVisible(false);
+  }
+  const testing_support::KeepWorkingDirectory cwd;  // a Dos moves to its C: root
+  VirtualClock clock{kStart};
+  const std::unique_ptr<SoundSink> silence = SoundSinkFromSetting("off");
+  Speaker speaker{*silence, clock};
+  Dos dos{nullptr};
+  Pc pc;
+};
+
 // A tone the program waits for, or a file it reads, is no rest: what it drew
 // first goes out before, however soon after the last frame.
 TEST_F(TerminalConsoleTest, WhatWasDrawnBeforeAToneIsShownWhileItPlays) {
-  const testing_support::KeepWorkingDirectory cwd;  // a Dos moves to its C: root
-  VirtualClock clock(kStart);
-  const std::unique_ptr<SoundSink> silence = SoundSinkFromSetting("off");
-  Speaker speaker(*silence, clock);
-  Dos dos(nullptr);
-  Pc pc(clock, *console_, speaker, dos, Adapter::kEga);
-  pc.video.SetCursorVisible(false);
+  PcOn on(*console_);
+  Pc& pc = on.pc;
   PutText(pc.video, 14, 1, 0x4E, "< Not usable date! >");
   pc.PresentNow();
   reference_.Render(ScreenOf(pc.video, std::nullopt));
@@ -188,6 +196,31 @@ TEST_F(TerminalConsoleTest, WhatWasDrawnBeforeAToneIsShownWhileItPlays) {
   EXPECT_EQ(Present(), "") << "a frame so soon after the last waits for its turn";
   pc.speaker.Play(1000, 2);
   EXPECT_EQ(Output(), reference_.Render(ScreenOf(pc.video, std::nullopt)));
+}
+
+// What is drawn after such a wait is its result, no frame of an animation:
+// the calendar's month display after its file was read goes out at the key
+// wait's rest, however soon after the Please wait! rows.
+TEST_F(TerminalConsoleTest, TheRestAfterAWaitThatWasNoRestPresentsAtOnce) {
+  PcOn on(*console_);
+  Pc& pc = on.pc;
+  PutText(pc.video, 23, 1, 0x3F, "Please wait!");
+  pc.PresentNow();
+  reference_.Render(ScreenOf(pc.video, std::nullopt));
+  Output();
+
+  Later(kFrameSpacingMicros / 4);
+  PutText(pc.video, 3, 1, 0x1E, "December 2026");
+  BiosKey key;
+  EXPECT_FALSE(pc.TakeKey(key));
+  EXPECT_FALSE(pc.TakeKey(key)) << "the second miss rests";
+  EXPECT_EQ(Output(), reference_.Render(ScreenOf(pc.video, std::nullopt)));
+
+  Later(kFrameSpacingMicros / 4);
+  PutText(pc.video, 3, 1, 0x1E, "January 2027 ");
+  EXPECT_FALSE(pc.TakeKey(key));
+  EXPECT_FALSE(pc.TakeKey(key));
+  EXPECT_EQ(Output(), "") << "a frame drawn with no wait between is spaced again";
 }
 
 TEST_F(TerminalConsoleTest, RestOnAVirtualClockLetsItsTimePass) {
