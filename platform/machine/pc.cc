@@ -37,7 +37,7 @@ Pc::Pc(Clock& clock_in, Console& console_in, Speaker& speaker_in, Dos& dos_in, A
       video(adapter),
       timer_(clock_in, [this](int64_t /*to_next_tick*/) { RestOnTimerSpin(); }) {
   // What was drawn before a tone is seen while the tone plays.
-  speaker.set_before_wait([this] { PresentNow(); });
+  speaker.set_before_wait([this] { console.PresentNow(video, mouse); });
   dos.set_video(&video);
   keyboard.set_on_full([this] { BeepFull(); });
 }

@@ -198,10 +198,10 @@ TEST_F(TerminalConsoleTest, WhatWasDrawnBeforeAToneIsShownWhileItPlays) {
   EXPECT_EQ(Output(), reference_.Render(ScreenOf(pc.video, std::nullopt)));
 }
 
-// What is drawn after such a wait is its result, no frame of an animation:
+// What is drawn after a file read is its result, no frame of an animation:
 // the calendar's month display after its file was read goes out at the key
 // wait's rest, however soon after the Please wait! rows.
-TEST_F(TerminalConsoleTest, TheRestAfterAWaitThatWasNoRestPresentsAtOnce) {
+TEST_F(TerminalConsoleTest, TheRestAfterAFileReadPresentsAtOnce) {
   PcOn on(*console_);
   Pc& pc = on.pc;
   PutText(pc.video, 23, 1, 0x3F, "Please wait!");
