@@ -20,6 +20,7 @@
 #include "screenlib/input/key_input.h"
 #include "screenlib/input/key_wait.h"
 #include "screenlib/line_editor/line_editor.h"
+#include "screenlib/lists/list_editor.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/dates/timing.h"
 
@@ -27,7 +28,6 @@ namespace qel {
 namespace {
 
 constexpr int16_t kStartPosition = 4;  // the file's third line: the first two are its header
-constexpr int16_t kPageLines = 5;
 constexpr int16_t kShownWidth = 76;
 constexpr int16_t kLastRow = 25;
 // Below six display lines the window would start above row 1; at 25 its
@@ -51,20 +51,47 @@ constexpr std::array<HelpLine, 4> kHelpLines = {{
     {4, "<Backspace> to dial telephone"},
 }};
 
+// The card file's positions 2 to the end line, which is never highlighted.
+constexpr ListRules kScanList = {
+    .end = ListEnd::kEndLine,
+    .first = kScanFirstPosition,
+    .home = kStartPosition,
+    .wrap_after = kStartPosition,
+    .capacity = kScanLastPosition,
+    .removes_above = kScanFirstPosition,
+    .first_letter = 33,
+    .fold_line_letter = false,  // letter keys find only lines that begin with the capital
+    .down_skips_empty = false,
+    .insert_is_change = true,
+};
+
 struct ScannerState {
   ScanList list;
-  int16_t cur = kStartPosition;
   int changes = 0;
   std::string retrieved;  // the last deleted line
   bool redraw = true;     // the window frame and divider are drawn on the next pass
   bool help_shown = false;
+  bool modem_error = false;
   int16_t R = kLowestR;   // the row of the highlighted line
   FileIdentity file_read;  // QELMENU.SCN as read: the save replaces only that file
+  // The list as the editor sees it; it refers to the members above.
+  LineList edited{
+      .lines = list.lines,
+      .end = list.last,
+      .current = kStartPosition,
+      .removed = retrieved,
+      .store = [this](int position, std::string text) {
+        list.lines[static_cast<size_t>(position)] = std::move(text);
+      },
+      .count_change = [this] { ++changes; },
+  };
+
+  ScannerState() = default;
+  ScannerState(const ScannerState&) = delete;
+  ScannerState& operator=(const ScannerState&) = delete;
 };
 
-enum class Outcome { kGoOn, kLeave, kModemError };
-
-std::string& Line(ScannerState& s, int position) { return s.list.lines[static_cast<size_t>(position)]; }
+std::string& Highlighted(ScannerState& s) { return s.list.lines[static_cast<size_t>(s.edited.current)]; }
 
 void WriteAt(MenuRun& run, int row, int column, double color_entry, std::string_view text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
@@ -79,16 +106,6 @@ void DrawWindow(MenuRun& run, const ScannerState& s) {
   DrawFrame(run.pc, run.screen, "[ SCANNER ]", box, top, left, bottom, right, 0, kColorMenu, kColorPrompts);
   WriteAt(run, s.R - 3, 1, kColorMenu,
           std::string(1, kDividerEnds[0]) + std::string(78, kDividerLine) + std::string(1, kDividerEnds[1]));
-}
-
-void DrawList(MenuRun& run, ScannerState& s) {
-  for (int k = 0; s.R - 2 + k < kLastRow; ++k) {
-    const int position = s.cur - 2 + k;
-    std::string text = " ";
-    if (position >= 0 && position <= kScanLastPosition) text += Line(s, position).substr(0, kShownWidth);
-    text.resize(78, ' ');
-    WriteAt(run, s.R - 2 + k, 2, k == 2 ? kColorHighlight : kColorPrompts, text);
-  }
 }
 
 // The help window's bottom row: above the scanner's window, moved down as
@@ -106,9 +123,9 @@ void DrawPass(MenuRun& run, ScannerState& s) {
     DrawWindow(run, s);
     s.redraw = false;
   }
-  if (s.cur < kScanFirstPosition) s.cur = kScanFirstPosition;
-  if (s.cur >= s.list.last) s.cur = static_cast<int16_t>(s.list.last - 1);
-  DrawList(run, s);
+  const ListRows rows = {.top = static_cast<int16_t>(s.R - 2), .bottom = kLastRow - 1, .highlighted = s.R,
+                         .column = 2, .lead = 1, .shown = kShownWidth, .width = 78};
+  DrawListRows(run.pc, run.screen, s.edited, rows);
   WriteAt(run, s.R - 4, 2, kColorPrompts, kInstructions);
   run.pc.video.SetCursorVisible(false);
   // A help window pushed down over the list stays on top of it.
@@ -132,29 +149,8 @@ KeyEvent WaitForKey(MenuRun& run, ScannerState& s) {
   return key;
 }
 
-// Positions from..last move one place down and the end line with them.
-void OpenPlace(ScannerState& s, std::string text) {
-  auto first = s.list.lines.begin() + s.cur;
-  auto end = s.list.lines.begin() + s.list.last + 2;
-  std::rotate(first, end - 1, end);  // the empty position after the end line comes to the front
-  ++s.list.last;
-  Line(s, s.cur) = std::move(text);
-  ++s.changes;
-}
-
-void RemoveLine(ScannerState& s) {
-  s.retrieved = Line(s, s.cur);
-  if (s.list.last <= kScanFirstPosition) return;
-  auto first = s.list.lines.begin() + s.cur;
-  std::rotate(first, first + 1, s.list.lines.begin() + s.list.last + 1);
-  Line(s, s.list.last).clear();
-  --s.list.last;
-  ++s.changes;
-}
-
-void InsertBlankLine(MenuRun& run, ScannerState& s) {
-  if (s.list.last >= kScanLastPosition) return;
-  OpenPlace(s, std::string());
+void InsertWithNotice(MenuRun& run, ScannerState& s) {
+  if (!InsertBlankLine(s.edited, kScanList)) return;
   WriteAt(run, s.R, 25, kColorFooter, kBlankLinesNotice);
   run.pc.video.SetCursorVisible(false);
   WaitSeconds(run.pc, run.timing, kBlankLineNotice);
@@ -162,74 +158,25 @@ void InsertBlankLine(MenuRun& run, ScannerState& s) {
 
 void EditHighlighted(MenuRun& run, ScannerState& s) {
   WriteAt(run, s.R - 4, 2, kColorPrompts, kEditInstructions);
-  std::string text = Line(s, s.cur).substr(0, kShownWidth);
+  std::string text = Highlighted(s).substr(0, kShownWidth);
   WriteAt(run, s.R, 2, kColorBlock, kEditMark);
   WriteAt(run, s.R, 79, kColorBlock, kEditMark);
   int16_t field_length = kShownWidth;
   int16_t status = 0;
   int16_t cursor_position = 1;
   EditLine(run.editor, 80, text, field_length, status, s.R, 3, cursor_position, kColorBlock);
-  if (status != 0) return;
-  if (text != Line(s, s.cur)) ++s.changes;
-  Line(s, s.cur) = std::move(text);
+  if (status == 0) AcceptEdit(s.edited, std::move(text));
 }
 
-// Letter keys find only lines that begin with the capital: the key side is
-// folded to upper case, the line side is not.
-void FindByFirstCharacter(ScannerState& s, char wanted) {
-  if (s.cur > s.list.last - 2) s.cur = kStartPosition;
-  while (s.cur < s.list.last) {
-    ++s.cur;
-    if (Line(s, s.cur).starts_with(wanted)) return;
+// Insert tells that blank lines are not saved; Backspace dials.
+OwnKey ActOnOwnKey(MenuRun& run, ScannerState& s, const KeyEvent& key) {
+  if (key.code == kKeyInsert) {
+    InsertWithNotice(run, s);
+    return OwnKey::kTaken;
   }
-}
-
-Outcome ActOnKey(MenuRun& run, ScannerState& s, const KeyEvent& key) {
-  switch (key.code) {
-    case kKeyEsc:
-      return Outcome::kLeave;
-    case kKeyHome:
-      s.cur = kStartPosition;
-      break;
-    case kKeyEnd:
-      s.cur = s.list.last;
-      break;
-    case kKeyUp:
-      --s.cur;
-      break;
-    case kKeyDown:
-      ++s.cur;
-      break;
-    case kKeyPageUp:
-      s.cur = static_cast<int16_t>(std::max(s.cur - kPageLines, static_cast<int>(kStartPosition)));
-      break;
-    case kKeyPageDown:
-      s.cur = static_cast<int16_t>(s.cur + kPageLines);
-      break;
-    case kKeyTab:
-      EditHighlighted(run, s);
-      break;
-    case kKeyInsert:
-      InsertBlankLine(run, s);
-      break;
-    case kKeyDelete:
-      RemoveLine(s);
-      break;
-    case kKeyCtrlR:
-      if (s.list.last < kScanLastPosition) OpenPlace(s, s.retrieved);
-      break;
-    case kKeyBackspace:
-      if (!DialLine(run, static_cast<int16_t>(s.R - 4), Line(s, s.cur))) return Outcome::kModemError;
-      break;
-    case kKeyF1:
-      DrawHelp(run, s, FrameGrowth::kExplode);
-      s.help_shown = true;
-      break;
-    default:
-      if (key.code >= 33 && key.code <= 126) FindByFirstCharacter(s, static_cast<char>(key.upper));
-      break;
-  }
-  return Outcome::kGoOn;
+  if (key.code != kKeyBackspace) return OwnKey::kNotTaken;
+  s.modem_error = !DialLine(run, static_cast<int16_t>(s.R - 4), Highlighted(s));
+  return s.modem_error ? OwnKey::kClose : OwnKey::kTaken;
 }
 
 // The first row the scanner may have drawn on that the menu's redraw does
@@ -269,16 +216,22 @@ void Scanner(MenuRun& run) {
   }
   // The window and the help window may reach above row 4.
   run.menu.RedrawMode = kRedrawKeepPair;
-  for (;;) {
-    DrawPass(run, s);
-    const KeyEvent key = WaitForKey(run, s);
-    const Outcome outcome = ActOnKey(run, s, key);
-    if (outcome == Outcome::kModemError) {
-      ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, s.R), kLastRow, kColorSystemReturn);
-      run.shell.PendingMessage = kModemMessage;
-      return;
-    }
-    if (outcome == Outcome::kLeave) break;
+  const ListScreen screen = {
+      .draw = [&run, &s] { DrawPass(run, s); },
+      .wait = [&run, &s] { return WaitForKey(run, s); },
+      .edit = [&run, &s] { EditHighlighted(run, s); },
+      .help =
+          [&run, &s] {
+            DrawHelp(run, s, FrameGrowth::kExplode);
+            s.help_shown = true;
+          },
+      .own_key = [&run, &s](const KeyEvent& key) { return ActOnOwnKey(run, s, key); },
+  };
+  EditList(s.edited, kScanList, screen);
+  if (s.modem_error) {
+    ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, s.R), kLastRow, kColorSystemReturn);
+    run.shell.PendingMessage = kModemMessage;
+    return;
   }
   if (s.changes != 0) Save(run, s);
   ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, static_cast<int16_t>(s.R - 1)), kLastRow, kColorPlain);
