@@ -139,6 +139,8 @@ std::optional<int64_t> Pc::ChangeDue() {
 
 void Pc::Rest(RestCause cause) {
   missed_ = false;
+  // A rest is a real wait: whatever key's work ran is done.
+  key_work_reads_ = 0;
   // Input that came meanwhile goes to the buffer, as the keyboard
   // interrupt would take it; a key wait then takes it at once, while a timed
   // wait goes on with the key held for later.
@@ -159,7 +161,6 @@ void Pc::NoteMiss() {
   missed_ = true;
   miss_generation_ = video.generation();
   reads_since_miss_ = 0;
-  key_work_reads_ = 0;
 }
 
 void Pc::NoteInputTaken() {

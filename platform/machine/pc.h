@@ -83,7 +83,9 @@ class Pc {
   uint64_t miss_generation_ = 0;
   int reads_since_miss_ = 0;
   bool rested_for_read_ = false;  // the timer read under way has rested
-  // Rests of a spinning timer loop let go while a key's work runs.
+  // Rests of a spinning timer loop let go while a key's work runs: from the
+  // key taken to the next rest, a single poll on the way (one that looks
+  // for a key typed meanwhile) being part of that work.
   int key_work_reads_ = 0;
   // Microseconds (counted from the epoch day, see EpochMicros) of the
   // earliest moment a waiting loop gave.

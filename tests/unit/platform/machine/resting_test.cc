@@ -33,6 +33,35 @@ TEST(Resting, TheWorkAKeyStartsNeverWaitsForATick) {
   EXPECT_FALSE(m.console.rests_asked().empty());
 }
 
+// A key whose work polls the keyboard once on its way (the menu's fast start
+// looks for a key typed meanwhile before it draws the sub-menu) still never
+// waits for a tick: a rest there would send the screen half drawn and the
+// rest of it a tick later.
+TEST(Resting, AKeysWorkThatPollsOnceNeverWaitsForATick) {
+  TestMachine m;
+  m.console.Key("u");
+  BiosKey key;
+  ASSERT_TRUE(m.pc.TakeKey(key));
+  const int64_t taken = Now(m);
+  m.pc.video.Clear();
+  EXPECT_FALSE(m.pc.TakeKey(key));
+  m.pc.video.Write("menu");
+  for (int read = 0; read < 8; ++read) m.pc.Timer();
+  EXPECT_EQ(Now(m), taken);
+  EXPECT_TRUE(m.console.rests_asked().empty());
+
+  // Waiting for the next key rests at its second miss, and a loop spinning
+  // on the timer then rests at once.
+  EXPECT_FALSE(m.pc.TakeKey(key));
+  EXPECT_FALSE(m.pc.TakeKey(key));
+  ASSERT_EQ(m.console.rests_asked().size(), 1u);
+  const double first = m.pc.Timer();
+  m.pc.Timer();
+  m.pc.Timer();
+  EXPECT_EQ(m.console.rests_asked().size(), 2u);
+  EXPECT_GT(m.pc.Timer(), first);
+}
+
 TEST(Resting, WaitSecondsRestsUntilItsEnd) {
   TestMachine m;
   TimingState timing;
