@@ -7,7 +7,8 @@
 // With --latency N (one run) it types N keys instead, the --key values in
 // turn, each at a random moment 0-300 ms after the previous frame went
 // quiet, and times each from the key to the first byte of the frame that
-// answers it.
+// answers it (what the program writes while it waits for the key is read
+// and dropped, so that it is not taken for that byte).
 // With --raw it prints each key's time on a line of its own instead.
 // With --exit it times the program from its start to its end instead (a
 // command without a screen: --version, --agenda). With --peak-kb it also
@@ -25,6 +26,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +36,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -88,6 +89,23 @@ struct Run {
   double key_frame_bytes = 0;
   std::vector<double> first_byte_ms;  // with --latency: each key to the first byte answering it
 };
+
+// Reads and drops what the program writes until `until`: what it draws of
+// its own meanwhile (its clock's next second) answers no key, and left
+// unread it would pass for the first byte of the next key's frame.
+void DropUntil(int fd, Clock::time_point until, bool& ended) {
+  for (Clock::time_point now; (now = Clock::now()) < until;) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now).count();
+    const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+    pollfd p{fd, POLLIN, 0};
+    if (ppoll(&p, 1, &timeout, nullptr) <= 0) continue;
+    char buf[65536];
+    if (read(fd, buf, sizeof buf) <= 0) {
+      ended = true;
+      return;
+    }
+  }
+}
 
 // Waits for the first byte after `typed`; false when none came in 2 s.
 bool FirstByte(int fd, Clock::time_point typed, double& ms) {
@@ -158,7 +176,8 @@ Run TimeOnce(char** argv, const std::vector<std::string>& before, const std::vec
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> moment_us(0, 300'000);
   for (int k = 0; k < options.latency_keys && !ended; ++k) {
-    std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+    DropUntil(fd, Clock::now() + std::chrono::microseconds(moment_us(random)), ended);
+    if (ended) break;
     const std::string& key = keys[static_cast<size_t>(k) % keys.size()];
     const Clock::time_point typed = Clock::now();
     double ms = 0;
