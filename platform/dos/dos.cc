@@ -194,15 +194,27 @@ int Dos::Locate(std::string_view dos_path, Location& where) const {
   }
   const std::string& root = roots_[drive];
   if (root.empty()) return kDosDeviceUnavailable;
-  struct stat st;
-  if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kDosDiskNotReady;
-
   std::vector<std::string> wanted;
   if (path.empty() || !IsDosSeparator(path.front())) ApplyComponents(cwd_[drive], "\\", wanted);
   ApplyComponents(path, "\\/", wanted);
 
   where = Location{drive, {}, true, root};
-  for (size_t i = 0; i < wanted.size(); ++i) {
+  // The directories above the last name, when the host has each as written,
+  // take one look at them all: the name by name search below would find
+  // each as written.
+  size_t i = 0;
+  struct stat st;
+  if (wanted.size() >= 2) {
+    std::string above = root;
+    for (size_t n = 0; n + 1 < wanted.size(); ++n) above = HostJoin(above, wanted[n]);
+    if (stat(above.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      where.host_path = std::move(above);
+      where.names.assign(wanted.begin(), wanted.end() - 1);
+      i = wanted.size() - 1;
+    }
+  }
+  if (i == 0 && (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return kDosDiskNotReady;
+  for (; i < wanted.size(); ++i) {
     const bool last = i + 1 == wanted.size();
     std::string found;
     const int err = MatchEntry(where.host_path, wanted[i],
