@@ -31,6 +31,8 @@ bool ReadNamedFile(const Dos& dos, const Shell& shell, std::string& bytes,
 bool ReadReminderFile(const Dos& dos, Shell& shell, std::string& bytes,
                       const std::function<void(const std::string& host_path)>& before_read) {
   if (ReadNamedFile(dos, shell, bytes, before_read)) return true;
+  // Once the menu's own file was missing the calendar's is the one looked for.
+  if (shell.ReminderFileName == kCalendarReminderFile) return false;
   shell.ReminderFileName = std::string(kCalendarReminderFile);
   return ReadNamedFile(dos, shell, bytes, before_read);
 }
