@@ -3,7 +3,7 @@
 // shared values, the schedule and the month display's state, made by `main`
 // (or a test) and passed by reference. Starting again makes a new one.
 
-#include "calendar/day_display.h"
+#include "calendar/day_list.h"
 #include "calendar/month_alerts.h"
 #include "calendar/month_display.h"
 #include "calendar/notes.h"

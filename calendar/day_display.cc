@@ -2,21 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "calendar/calendar_run.h"
 #include "calendar/calendar_sync.h"
+#include "calendar/day_list.h"
 #include "calendar/entry_editor.h"
-#include "calendar/entry_sort.h"
 #include "calendar/notes.h"
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
 #include "calendar/schedule_save.h"
 #include "calendar/view_parts.h"
-#include "common/schedule_lines.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/dates/dates.h"
@@ -38,8 +36,6 @@ constexpr int16_t kLineRow = 24;
 constexpr int16_t kClockColumn = 64;
 constexpr int16_t kHookColumn = 76;
 constexpr int kShownWidth = 69;
-constexpr int16_t kSortStart = 6;  // the year field, the two blanks and the first five characters
-constexpr int16_t kSortLength = 9;
 constexpr std::string_view kFooter =
     "[ <F1> for Help, <N>otes, <Page> days, <TAB> to edit, or <ESC> to return:      ]";
 constexpr int16_t kFooterCursorColumn = 76;
@@ -93,83 +89,6 @@ void DrawWindow(CalendarRun& run) {
   for (const int row : {2, 12, 22}) WriteAt(run, row, kHookColumn, kColorMenu, "\xB0");
 }
 
-// The date's entries out of the store and the undated list into the day
-// list, sorted, duplicates removed.
-void BuildDayList(CalendarRun& run) {
-  Schedule& schedule = run.schedule;
-  DayList& day = run.day;
-  for (std::string& line : day.lines) line.clear();
-  day.count = 0;
-  day.taken_from_store = 0;
-  day.out = false;
-  if (!ShownInSpan(run)) return;
-  const ScheduleDate& at = day.shown;
-  for (int slot = 1; slot <= kSlotsPerDay; ++slot) {
-    std::string text = SlotText(schedule, at.year, at.month, at.day, slot);
-    if (text.empty()) continue;
-    StoreText(schedule, at.year, at.month, at.day, slot, "");
-    day.lines[++day.count] = std::move(text);
-  }
-  day.taken_from_store = day.count;
-  const std::string key = DateKey(at);
-  for (int line = 1; line <= schedule.UndatedCount; ++line) {
-    const std::string& text = schedule.UndatedList[static_cast<size_t>(line)];
-    const bool yearly = IsYearlyOfDay(text, key);
-    if (!yearly && !text.starts_with(key)) continue;
-    if (day.count == kDayListLines) {
-      schedule.PendingMessage = "< More entries in Notes! >";
-      break;
-    }
-    day.lines[++day.count] = text;
-    if (!(yearly && day.taken_from_store == kSlotsPerDay)) StoreUndated(schedule, line, "");
-    CountChange(schedule);
-  }
-  EntrySort(1, day.count, kSortStart, kSortLength, 1, std::span<std::string>(day.lines.data() + 1, kDayListLines));
-  day.out = true;
-}
-
-// A line that finds no room in the store goes into the first empty place
-// of the undated list at or after `from`, else after its end; with the list
-// full it is kept aside, so it is written back at the next save.
-void ReturnToNotes(Schedule& schedule, std::string_view line, int& from) {
-  for (; from <= schedule.UndatedCount; ++from) {
-    if (schedule.UndatedList[static_cast<size_t>(from)].empty()) {
-      StoreUndated(schedule, from, std::string(line));
-      return;
-    }
-  }
-  if (schedule.UndatedCount < kUndatedCapacity) {
-    ++schedule.UndatedCount;
-    StoreUndated(schedule, schedule.UndatedCount, std::string(line));
-    from = schedule.UndatedCount;
-    CountChange(schedule);
-    return;
-  }
-  schedule.PendingMessage = "< Out of room!  One or more notes were not saved! >";
-  schedule.KeptAside.append(line);
-  schedule.KeptAside.append("\r\n");
-}
-
-// The first five lines back into the store while their date has room; the
-// rest into the places they left in the undated list.
-void PutDayListBack(CalendarRun& run) {
-  DayList& day = run.day;
-  if (!day.out) return;
-  Schedule& schedule = run.schedule;
-  bool store_full = false;
-  int from = 1;
-  for (int i = 1; i <= day.count; ++i) {
-    const std::string& line = day.lines[i];
-    if (line.empty()) continue;
-    if (i <= kSlotsPerDay && !store_full) {
-      store_full = PlaceLine(schedule, line, PlaceMode::kDayCommit, day.shown.year) == PlaceOutcome::kDayFull;
-      continue;
-    }
-    ReturnToNotes(schedule, line, from);
-  }
-  day.out = false;
-}
-
 void WriteHeader(CalendarRun& run) {
   const ScheduleDate& at = run.day.shown;
   const double color = IsToday(run.schedule, at) ? kColorHighlight : kColorMenu;
@@ -195,32 +114,16 @@ void WriteRows(CalendarRun& run) {
   WriteAt(run, kFooterRow, 1, kColorPrompts, kFooter);
 }
 
-// Tab: the row's line edited; the old text leaves the store through the
-// date's first free slot, the edited one is filed where its date says.
-void EditRow(CalendarRun& run) {
-  Schedule& schedule = run.schedule;
+// Tab: the row's line edited and filed where its date says.
+void EditRow(CalendarRun& run, DayListLease& lease) {
   DayList& day = run.day;
   if (!ShownInSpan(run)) {
-    schedule.PendingMessage = std::string(kOutsideSpan);
+    run.schedule.PendingMessage = std::string(kOutsideSpan);
     return;
   }
   const int index = LineOfRow(day.cursor_row);
   std::string text = day.lines[index].empty() ? DateKey(day.shown) : day.lines[index];
-  if (!EditEntryOnRow(run, kLineRow, text)) return;
-  const ScheduleDate& at = day.shown;
-  for (int16_t slot = 1; slot <= kSlotsPerDay; ++slot) {
-    if (!SlotText(schedule, at.year, at.month, at.day, slot).empty()) continue;
-    StoreText(schedule, at.year, at.month, at.day, slot, day.lines[index]);
-    schedule.SelectedDate = {at.year, at.month, at.day, slot};
-    break;
-  }
-  PlaceLine(schedule, text, PlaceMode::kReplace);
-  // Filed once: the row no longer holds it, so the put-back cannot file it
-  // a second time.
-  day.lines[index].clear();
-  CountChange(schedule);
-  PutDayListBack(run);
-  BuildDayList(run);
+  if (EditEntryOnRow(run, kLineRow, text)) lease.Replace(index, text);
 }
 
 int16_t ClickAction(CalendarRun& run) {
@@ -251,14 +154,8 @@ int16_t WaitForDayKey(CalendarRun& run, int16_t& upper) {
   return key.code;
 }
 
-void GoToDate(CalendarRun& run, const ScheduleDate& date) {
-  PutDayListBack(run);
-  run.day.shown = date;
-  BuildDayList(run);
-}
-
 // False when the user leaves the display.
-bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
+bool ActOnKey(CalendarRun& run, DayListLease& lease, int16_t code, int16_t upper) {
   DayList& day = run.day;
   Schedule& schedule = run.schedule;
   switch (code) {
@@ -276,21 +173,20 @@ bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       } else {
         StepDayForward(next.day, next.month, next.year);
       }
-      GoToDate(run, next);
+      lease.MoveTo(next);
       return true;
     }
     case kKeyHome:
-      GoToDate(run, {schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay, 1});
+      lease.MoveTo({schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay, 1});
       return true;
     case kKeyTab:
-      EditRow(run);
+      EditRow(run, lease);
       return true;
     case kKeyF1:
       ShowHelpWindow(run, kDayHelp);
       return true;
     case kKeyEsc:
     case kKeyF7:
-      PutDayListBack(run);
       return false;
     default:
       break;
@@ -298,11 +194,9 @@ bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
   if (code >= kExtendedKeyBase) return true;
   if (upper == 'N') {
     ShowNotes(run, day.shown);
-    GoToDate(run, day.shown);
+    lease.Commit();
   } else if (upper == 'S' && schedule.DirtyCount != 0) {
-    PutDayListBack(run);
-    SaveAndSync(run);
-    BuildDayList(run);
+    lease.WhileBack([&run] { SaveAndSync(run); });
   }
   return true;
 }
@@ -312,13 +206,12 @@ bool ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
 void ShowDayDisplay(CalendarRun& run) {
   Schedule& schedule = run.schedule;
   DayList& day = run.day;
-  day.shown = schedule.SelectedDate;
-  day.shown.slot = 1;
   day.cursor_row = kFirstRow;
   schedule.PendingMessage.clear();
   DrawWindow(run);
   PointAt(run, 12, kHookColumn);
-  BuildDayList(run);
+  const ScheduleDate& selected = schedule.SelectedDate;
+  DayListLease lease(schedule, day, {selected.year, selected.month, selected.day, 1});
   for (;;) {
     WriteHeader(run);
     WriteRows(run);
@@ -326,17 +219,15 @@ void ShowDayDisplay(CalendarRun& run) {
     ShowTypingCursorAt(run.pc, kFooterRow, kFooterCursorColumn);
     int16_t upper = 0;
     const int16_t code = WaitForDayKey(run, upper);
-    if (code != kNoAction && !ActOnKey(run, code, upper)) break;
+    if (code != kNoAction && !ActOnKey(run, lease, code, upper)) break;
   }
   schedule.SelectedDate = {day.shown.year, day.shown.month, day.shown.day, 1};
 }
 
 ScheduleSave WriteWholeSchedule(CalendarRun& run, int wait_ms) {
-  const bool was_out = run.day.out;
-  PutDayListBack(run);
-  const ScheduleSave save = WriteSchedule(run.pc.dos, run.schedule, wait_ms);
-  if (was_out) BuildDayList(run);
-  return save;
+  const auto write = [&run, wait_ms] { return WriteSchedule(run.pc.dos, run.schedule, wait_ms); };
+  if (run.day.lease == nullptr) return write();
+  return run.day.lease->WhileBack(write);
 }
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 
 #include "calendar/calendar_run.h"
 #include "calendar/calendar_sync.h"
+#include "calendar/day_display.h"
 #include "calendar/entry_editor.h"
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"

@@ -478,7 +478,7 @@ TEST(DayDisplay, WholeFileWrittenWhileTheLinesAreOutLeavesThemOut) {
     if (written) return;
     written = WriteWholeSchedule(rig.run, kLockWaitMs).outcome;
     file_then = rig.File();
-    out_then = rig.run.day.out;
+    out_then = rig.run.day.lease != nullptr && rig.run.day.lease->Out();
     lines_then = {rig.run.day.lines[1], rig.run.day.lines[2], rig.run.day.lines[3]};
     slots_then = rig.Slots(2026, 12, 22);
   };
