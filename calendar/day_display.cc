@@ -13,7 +13,6 @@
 #include "calendar/pending_message.h"
 #include "calendar/schedule_dates.h"
 #include "calendar/schedule_file.h"
-#include "calendar/schedule_save.h"
 #include "calendar/view_parts.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
@@ -222,12 +221,6 @@ void ShowDayDisplay(CalendarRun& run) {
     if (code != kNoAction && !ActOnKey(run, lease, code, upper)) break;
   }
   schedule.SelectedDate = {day.shown.year, day.shown.month, day.shown.day, 1};
-}
-
-ScheduleSave WriteWholeSchedule(CalendarRun& run, int wait_ms) {
-  const auto write = [&run, wait_ms] { return WriteSchedule(run.pc.dos, run.schedule, wait_ms); };
-  if (run.day.lease == nullptr) return write();
-  return run.day.lease->WhileBack(write);
 }
 
 }  // namespace qel

@@ -3,8 +3,6 @@
 // of the store and the undated list while shown, sorted, edited with the
 // line editor, and put back whenever the user leaves the date.
 
-#include "calendar/schedule_save.h"
-
 namespace qel {
 
 struct CalendarRun;
@@ -13,10 +11,5 @@ struct CalendarRun;
 // blank day that takes no edits). Returns with the selected date set to the
 // last date shown; the store and the undated list are whole again.
 void ShowDayDisplay(CalendarRun& run);
-
-// Writes QELCLDR.SKD as it stands (WriteSchedule), the day display's lines
-// put back around the write when they are out. What the end of the program
-// and SIGHUP or SIGTERM save.
-ScheduleSave WriteWholeSchedule(CalendarRun& run, int wait_ms);
 
 }  // namespace qel

@@ -8,7 +8,7 @@
 #include "calendar/calendar_run.h"
 #include "calendar/command_line.h"
 #include "calendar/month_loop.h"
-#include "calendar/day_display.h"
+#include "calendar/schedule_save.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/settings.h"
 #include "screenlib/alerts/alerts.h"
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   qel::CalendarRun* current = nullptr;
   machine->console->SetEndHook([&current]() -> std::string {
     if (current == nullptr || current->schedule.DirtyCount == 0) return "";
-    return qel::UnsavedLine(qel::WriteWholeSchedule(*current, kLockWaitAtTheEndMs));
+    return qel::UnsavedLine(
+        qel::WriteWholeSchedule(current->pc.dos, current->schedule, current->day.lease, kLockWaitAtTheEndMs));
   });
   // N at the closing question with an empty undated list starts a new run.
   for (;;) {

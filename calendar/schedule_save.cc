@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "calendar/day_list.h"
 #include "calendar/schedule_file.h"
 #include "calendar/schedule_merge.h"
 #include "screenlib/input/blank_rows.h"
@@ -88,6 +89,12 @@ ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
   if (err != kDosOk) return {SaveOutcome::kFailed, err};
   Wrote(schedule, std::move(mine), written);
   return {SaveOutcome::kWritten, kDosOk};
+}
+
+ScheduleSave WriteWholeSchedule(const Dos& dos, Schedule& schedule, DayListLease* day_lease, int wait_ms) {
+  const auto write = [&] { return WriteSchedule(dos, schedule, wait_ms); };
+  if (day_lease == nullptr) return write();
+  return day_lease->WhileBack(write);
 }
 
 std::string SaveMessage(const ScheduleSave& save) {

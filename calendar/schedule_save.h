@@ -19,6 +19,8 @@
 
 namespace qel {
 
+class DayListLease;
+
 inline constexpr std::string_view kScheduleBesideName = "QELCLDR.SKD.NEW";
 
 enum class SaveOutcome {
@@ -38,6 +40,12 @@ struct ScheduleSave {
 // stays as it was when the schedule went beside the file or nothing was
 // written, so a later save tries again.
 ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms = kLockWaitMs);
+
+// What the end of the program saves, and SIGHUP, SIGTERM, SIGINT or
+// SIGQUIT while a display is up: WriteSchedule of the schedule as it
+// stands, the day display's lines (`day_lease`, when one is held) put back
+// around the write and out again after it.
+ScheduleSave WriteWholeSchedule(const Dos& dos, Schedule& schedule, DayListLease* day_lease, int wait_ms);
 
 // What the calendar says of a save that did not simply write the file
 // (a one-line message of its kind); "" for kWritten.

@@ -15,6 +15,7 @@
 #include "calendar/day_display.h"
 #include "calendar/month_loop.h"
 #include "calendar/schedule.h"
+#include "calendar/schedule_save.h"
 #include "platform/machine/scripted_console.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/recording_sink.h"
@@ -476,7 +477,7 @@ TEST(DayDisplay, WholeFileWrittenWhileTheLinesAreOutLeavesThemOut) {
   // As SIGTERM's end hook would, while the display waits for a key.
   rig.console.on_key = [&] {
     if (written) return;
-    written = WriteWholeSchedule(rig.run, kLockWaitMs).outcome;
+    written = WriteWholeSchedule(rig.run.pc.dos, rig.run.schedule, rig.run.day.lease, kLockWaitMs).outcome;
     file_then = rig.File();
     out_then = rig.run.day.lease != nullptr && rig.run.day.lease->Out();
     lines_then = {rig.run.day.lines[1], rig.run.day.lines[2], rig.run.day.lines[3]};
