@@ -64,13 +64,14 @@ void DayListLease::Commit() {
 
 void DayListLease::Replace(int line, std::string_view text) {
   const ScheduleDate& at = day_.shown;
+  ScheduleDate replaced;  // none until a free slot takes the old text
   for (int16_t slot = 1; slot <= kSlotsPerDay; ++slot) {
     if (!SlotText(schedule_, at.year, at.month, at.day, slot).empty()) continue;
     StoreText(schedule_, at.year, at.month, at.day, slot, day_.lines[line]);
-    schedule_.SelectedDate = {at.year, at.month, at.day, slot};
+    replaced = {at.year, at.month, at.day, slot};
     break;
   }
-  PlaceLine(schedule_, text, PlaceMode::kReplace);
+  ReplaceLine(schedule_, replaced, text);
   // Filed once: the list no longer holds it, so the put-back cannot file
   // it a second time.
   day_.lines[line].clear();

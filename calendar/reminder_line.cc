@@ -39,11 +39,10 @@ void EditCursorReminder(CalendarRun& run) {
     schedule.PendingMessage = " < Not usable date! > ";
     return;
   }
-  schedule.SelectedDate = {date.year, date.month, date.day, 1};
   std::string text = SlotText(schedule, date.year, date.month, date.day, 1);
   if (text.empty()) text = FormatDate(date.day, date.month, date.year, kDatePrefix);
 
-  if (EditEntryOnRow(run, kReminderRow, text)) PlaceLine(schedule, text, PlaceMode::kReplace);
+  if (EditEntryOnRow(run, kReminderRow, text)) ReplaceLine(schedule, {date.year, date.month, date.day, 1}, text);
   DrawMonthDisplay(run.pc, run.screen, run.windows, run.pages, schedule, run.month);
 }
 

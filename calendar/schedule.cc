@@ -117,10 +117,9 @@ PlaceOutcome PlaceDatedElsewhere(Schedule& schedule, std::string_view line, Plac
   return undated;
 }
 
-// Replace: the selected entry leaves its slot; an edited yearly entry
-// leaves every year of the span.
-void TakeOutSelected(Schedule& schedule, std::string_view line) {
-  const ScheduleDate& at = schedule.SelectedDate;
+// The replaced entry leaves its slot; an edited yearly entry leaves every
+// year of the span.
+void TakeOutReplaced(Schedule& schedule, const ScheduleDate& at, std::string_view line) {
   if (!InSpan(schedule, at.year)) return;
   const std::string old = SlotText(schedule, at.year, at.month, at.day, at.slot);
   StoreText(schedule, at.year, at.month, at.day, at.slot, "");
@@ -197,7 +196,6 @@ void CountChange(Schedule& schedule) {
 }
 
 PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year) {
-  if (mode == PlaceMode::kReplace) TakeOutSelected(schedule, line);
   if (line.empty()) return PlaceOutcome::kNone;
 
   const LineDate date = DateOfLine(line);
@@ -230,6 +228,11 @@ PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode
   schedule.PendingMessage.assign("< ").append(Columns(line, 1, 8)).append("has entries in Notes! >");
   PlaceUndated(schedule, line);
   return PlaceOutcome::kDayFull;
+}
+
+PlaceOutcome ReplaceLine(Schedule& schedule, const ScheduleDate& replaced, std::string_view line) {
+  TakeOutReplaced(schedule, replaced, line);
+  return PlaceLine(schedule, line, PlaceMode::kLoad);
 }
 
 std::optional<EntryDate> DateOfEntry(std::string_view line, int16_t current_year) {

@@ -33,7 +33,7 @@ inline constexpr int32_t kPoolBytesPerText = 2;  // a text's length word
 
 // kImport files as kLoad does, but keeps aside a dated line that finds no
 // place in the store, where kLoad puts it in the undated list.
-enum class PlaceMode { kLoad, kDayCommit, kReplace, kImport };
+enum class PlaceMode { kLoad, kDayCommit, kImport };
 
 // Where PlaceLine filed a line.
 enum class PlaceOutcome {
@@ -91,7 +91,7 @@ struct Schedule {
 
   int16_t DirtyCount = 0;      // changes since the last load or save; never wraps to 0
   std::string PendingMessage;  // shown by the next view, then emptied
-  ScheduleDate SelectedDate;   // the entry PlaceLine replaces
+  ScheduleDate SelectedDate;   // the views' date: the one opened, the last one shown
 
   int32_t TextPoolBytes = kTextPoolBytes;  // smaller in tests that fill the pool
   int32_t PoolUsed = 0;                    // bytes of the texts in the store and the undated list
@@ -127,11 +127,14 @@ int32_t SpaceAvailable(const Schedule& schedule);
 // One more change since the last save.
 void CountChange(Schedule& schedule);
 
-// Files one line into the store or the undated list. In kReplace mode the
-// text of SelectedDate leaves its slot first (all copies of an edited
-// yearly entry go), and an empty line is a deletion. day_year is the year
+// Files one line into the store or the undated list. day_year is the year
 // of the day being shown, for a yearly line in kDayCommit mode. A line no
 // table can take is kept aside, with the message the table's end calls for.
 PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year = 0);
+
+// An edited entry: the text of slot `replaced` leaves it first (all copies
+// of an edited yearly entry go), then `line` is filed as a load files it;
+// an empty line is a deletion.
+PlaceOutcome ReplaceLine(Schedule& schedule, const ScheduleDate& replaced, std::string_view line);
 
 }  // namespace qel

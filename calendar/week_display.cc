@@ -264,14 +264,15 @@ constexpr DisplayHelp kWeekHelp = {{"[ WEEK DISPLAY HELP ]", {14, 4, 23, 55}, 7,
 // Tab: the highlighted entry, or a new one with its row's date prefix.
 void EditHighlightedEntry(CalendarRun& run, const WeekDisplay& week) {
   Schedule& schedule = run.schedule;
-  const ScheduleDate& selected = schedule.SelectedDate;
+  // The entry highlighted when Tab came: the edit is filed in its place.
+  const ScheduleDate selected = schedule.SelectedDate;
   if (!InSpan(schedule, CursorDay(week).year) || !InSpan(schedule, selected.year)) {
     schedule.PendingMessage = std::string(kOutsideSpan);
     return;
   }
   std::string text = SlotText(schedule, selected.year, selected.month, selected.day, selected.slot);
   if (text.empty()) text = FormatDate(selected.day, selected.month, selected.year, kDatePrefix) + "  ";
-  if (EditEntryOnRow(run, kTextRow, text)) PlaceLine(schedule, text, PlaceMode::kReplace);
+  if (EditEntryOnRow(run, kTextRow, text)) ReplaceLine(schedule, selected, text);
 }
 
 void StepWeek(ScheduleDate& date, bool back) {

@@ -1,4 +1,4 @@
-// PlaceLine in Replace mode: the edit of one entry of the day display.
+// ReplaceLine: the edit of one entry of the day display.
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,7 @@ TEST_P(ReplaceCases, Replaces) {
   Schedule schedule = MakeSchedule(kToday, c.span_answer);
   ReadScheduleText(schedule, CrLfLines(c.file));
   ASSERT_EQ(schedule.PendingMessage, "");
-  schedule.SelectedDate = c.selected;
-  PlaceLine(schedule, c.line, PlaceMode::kReplace);
+  ReplaceLine(schedule, c.selected, c.line);
   EXPECT_EQ(EscapedLines(ScheduleText(schedule)), EscapedLines(CrLfLines(c.saved)));
   EXPECT_EQ(schedule.DirtyCount, c.dirty);
   EXPECT_EQ(schedule.PendingMessage, c.message);
@@ -104,8 +103,7 @@ TEST(DirtyCount, StaysAtItsTopInsteadOfWrapping) {
   Schedule schedule = MakeSchedule();
   ReadScheduleText(schedule, CrLfLines({"05JAN27  Dentist", "<*>"}));
   schedule.DirtyCount = 32'767;
-  schedule.SelectedDate = {2027, 1, 5, 1};
-  PlaceLine(schedule, "05JAN27  Doctor", PlaceMode::kReplace);
+  ReplaceLine(schedule, {2027, 1, 5, 1}, "05JAN27  Doctor");
   EXPECT_EQ(schedule.DirtyCount, 32'767);
   PlaceLine(schedule, "A note", PlaceMode::kDayCommit);
   EXPECT_EQ(schedule.DirtyCount, 32'767);
