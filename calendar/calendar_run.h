@@ -3,6 +3,8 @@
 // shared values, the schedule and the month display's state, made by `main`
 // (or a test) and passed by reference. Starting again makes a new one.
 
+#include <string>
+
 #include "calendar/day_list.h"
 #include "calendar/month_alerts.h"
 #include "calendar/month_display.h"
@@ -29,6 +31,7 @@ struct CalendarRun {
   WindowState windows;
   CalendarPages pages;
   Schedule schedule;
+  std::string pending_message;  // flashed by the next view on its message row, then emptied
   OpenMark schedule_open;  // QELCLDR.SKD is open here: another calendar starting on it is told
   MonthDisplay month;
   NotesState notes;

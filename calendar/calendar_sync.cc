@@ -139,7 +139,7 @@ bool SyncAfterSave(CalendarRun& run) {
     Schedule& schedule = run.schedule;
     CreateStore(schedule, schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay);
     // As a load reads it: the next save compares with the file the sync left.
-    ReadScheduleFile(run.pc.dos, schedule);
+    Tell(run.pending_message, ReadScheduleFile(run.pc.dos, schedule).message);
   }
   ShowSyncFailure(run, std::move(message));
   return changed;

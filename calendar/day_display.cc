@@ -117,7 +117,7 @@ void WriteRows(CalendarRun& run) {
 void EditRow(CalendarRun& run, DayListLease& lease) {
   DayList& day = run.day;
   if (!ShownInSpan(run)) {
-    run.schedule.PendingMessage = std::string(kOutsideSpan);
+    run.pending_message = std::string(kOutsideSpan);
     return;
   }
   const int index = LineOfRow(day.cursor_row);
@@ -206,11 +206,11 @@ void ShowDayDisplay(CalendarRun& run) {
   Schedule& schedule = run.schedule;
   DayList& day = run.day;
   day.cursor_row = kFirstRow;
-  schedule.PendingMessage.clear();
+  run.pending_message.clear();
   DrawWindow(run);
   PointAt(run, 12, kHookColumn);
   const ScheduleDate& selected = schedule.SelectedDate;
-  DayListLease lease(schedule, day, {selected.year, selected.month, selected.day, 1});
+  DayListLease lease(schedule, day, run.pending_message, {selected.year, selected.month, selected.day, 1});
   for (;;) {
     WriteHeader(run);
     WriteRows(run);

@@ -17,8 +17,8 @@ constexpr int16_t kSortLength = 9;
 
 // A line that finds no room in the store goes into the first empty place
 // of the undated list at or after `from`, else after its end; with the list
-// full it is kept aside, so it is written back at the next save.
-void ReturnToNotes(Schedule& schedule, std::string_view line, int& from) {
+// full it is kept aside, so it is written back at the next save, and said.
+void ReturnToNotes(Schedule& schedule, std::string_view line, int& from, std::string& pending) {
   for (; from <= schedule.UndatedCount; ++from) {
     if (schedule.UndatedList[static_cast<size_t>(from)].empty()) {
       StoreUndated(schedule, from, std::string(line));
@@ -32,15 +32,15 @@ void ReturnToNotes(Schedule& schedule, std::string_view line, int& from) {
     CountChange(schedule);
     return;
   }
-  schedule.PendingMessage = "< Out of room!  One or more notes were not saved! >";
+  pending = "< Out of room!  One or more notes were not saved! >";
   schedule.KeptAside.append(line);
   schedule.KeptAside.append("\r\n");
 }
 
 }  // namespace
 
-DayListLease::DayListLease(Schedule& schedule, DayList& day, const ScheduleDate& date)
-    : schedule_(schedule), day_(day) {
+DayListLease::DayListLease(Schedule& schedule, DayList& day, std::string& pending, const ScheduleDate& date)
+    : schedule_(schedule), day_(day), pending_(pending) {
   day_.shown = date;
   day_.lease = this;
   Take();
@@ -71,7 +71,7 @@ void DayListLease::Replace(int line, std::string_view text) {
     replaced = {at.year, at.month, at.day, slot};
     break;
   }
-  ReplaceLine(schedule_, replaced, text);
+  Tell(pending_, ReplaceLine(schedule_, replaced, text).message);
   // Filed once: the list no longer holds it, so the put-back cannot file
   // it a second time.
   day_.lines[line].clear();
@@ -101,7 +101,7 @@ void DayListLease::Take() {
     const bool yearly = IsYearlyOfDay(text, key);
     if (!yearly && !text.starts_with(key)) continue;
     if (day.count == kDayListLines) {
-      schedule.PendingMessage = "< More entries in Notes! >";
+      pending_ = "< More entries in Notes! >";
       break;
     }
     day.lines[++day.count] = text;
@@ -120,10 +120,12 @@ void DayListLease::PutBack() {
     const std::string& line = day_.lines[i];
     if (line.empty()) continue;
     if (i <= kSlotsPerDay && !store_full) {
-      store_full = PlaceLine(schedule_, line, PlaceMode::kDayCommit, day_.shown.year) == PlaceOutcome::kDayFull;
+      Placed placed = PlaceLine(schedule_, line, PlaceMode::kDayCommit, day_.shown.year);
+      store_full = placed.outcome == PlaceOutcome::kDayFull;
+      Tell(pending_, std::move(placed.message));
       continue;
     }
-    ReturnToNotes(schedule_, line, from);
+    ReturnToNotes(schedule_, line, from, pending_);
   }
   out_ = false;
 }

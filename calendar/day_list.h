@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "calendar/schedule.h"
 
@@ -30,7 +31,9 @@ class DayListLease {
  public:
   // The date's entries out of the store and the undated list into `day`,
   // sorted, duplicates removed; outside the span an empty list, nothing out.
-  DayListLease(Schedule& schedule, DayList& day, const ScheduleDate& date);
+  // What taking out and putting back have to say (a date with more entries
+  // than the list holds, the undated list full) is told in `pending`.
+  DayListLease(Schedule& schedule, DayList& day, std::string& pending, const ScheduleDate& date);
   // The lines back: the first five into the store while their date has
   // room, the rest into the places they left in the undated list.
   ~DayListLease();
@@ -62,6 +65,7 @@ class DayListLease {
 
   Schedule& schedule_;
   DayList& day_;
+  std::string& pending_;
   bool out_ = false;
 };
 

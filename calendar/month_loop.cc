@@ -107,7 +107,7 @@ int16_t ClickAction(CalendarRun& run) {
   }
   const auto [row, column] = cell;
   if (row == kFooterRow && column >= kPagingHintFirstColumn) {
-    run.schedule.PendingMessage = " < Use \xB0 for paging > ";
+    run.pending_message = " < Use \xB0 for paging > ";
     return kNoAction;
   }
   MoveCursorToClick(run.month, row, column);
@@ -142,7 +142,7 @@ void ReturnToSelectedDate(CalendarRun& run) {
 void OpenDateView(CalendarRun& run, void (*view)(CalendarRun&)) {
   const CellDate date = CursorDate(run.month);
   if (date.day <= 0 || date.month <= 0) {
-    run.schedule.PendingMessage = std::string(kNotUsableDate);
+    run.pending_message = std::string(kNotUsableDate);
     return;
   }
   run.schedule.SelectedDate = {date.year, date.month, date.day, 1};
@@ -202,7 +202,7 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
       if (const int err = ConfigureColors(run.pc, run.screen, run.windows, ColorMode::kColorScreen, file_name,
                                           run.screen.VideoType);
           err != kDosOk) {
-        schedule.PendingMessage = SaveFailure(file_name, err);
+        run.pending_message = SaveFailure(file_name, err);
       }
       // The pages follow the type the colour screen leaves.
       PagesForVideoType(run.screen, run.pages);
@@ -308,11 +308,11 @@ CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line) {
   Schedule& schedule = run.schedule;
   ViewFromMonthBefore(schedule, run.month, schedule.CurrentMonth, schedule.CurrentYear);
   std::string sync_failure = SyncBeforeLoad(run);
-  LoadSchedule(run.pc, run.screen, schedule);
+  run.pending_message = LoadSchedule(run.pc, run.screen, schedule);
   schedule.DirtyCount = 0;
   bool open_elsewhere = false;
   if (run.pc.dos.MarkOpen(kScheduleFileName, run.schedule_open, open_elsewhere) == kDosOk && open_elsewhere) {
-    schedule.PendingMessage = "< QELCLDR.SKD is open elsewhere too!  Saves keep the changes of both. >";
+    run.pending_message = "< QELCLDR.SKD is open elsewhere too!  Saves keep the changes of both. >";
   }
   run.month.PlaceOnToday = true;
   Redraw(run);

@@ -12,12 +12,12 @@ constexpr double kMessageAlarm = 2.0;
 }  // namespace
 
 void ShowPendingMessage(CalendarRun& run, int16_t row) {
-  if (run.schedule.PendingMessage.empty()) return;
+  if (run.pending_message.empty()) return;
   int16_t width = 80;
   int16_t upper = 0;
-  FlashMessage(run.pc, run.screen, run.timing, width, run.schedule.PendingMessage, row, upper, kMessageAlarm,
+  FlashMessage(run.pc, run.screen, run.timing, width, run.pending_message, row, upper, kMessageAlarm,
                kColorError);
-  run.schedule.PendingMessage.clear();
+  run.pending_message.clear();
 }
 
 }  // namespace qel

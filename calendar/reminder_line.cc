@@ -36,13 +36,15 @@ void EditCursorReminder(CalendarRun& run) {
   Schedule& schedule = run.schedule;
   const CellDate date = CursorDate(run.month);
   if (!UsableDate(schedule, date)) {
-    schedule.PendingMessage = " < Not usable date! > ";
+    run.pending_message = " < Not usable date! > ";
     return;
   }
   std::string text = SlotText(schedule, date.year, date.month, date.day, 1);
   if (text.empty()) text = FormatDate(date.day, date.month, date.year, kDatePrefix);
 
-  if (EditEntryOnRow(run, kReminderRow, text)) ReplaceLine(schedule, {date.year, date.month, date.day, 1}, text);
+  if (EditEntryOnRow(run, kReminderRow, text)) {
+    Tell(run.pending_message, ReplaceLine(schedule, {date.year, date.month, date.day, 1}, text).message);
+  }
   DrawMonthDisplay(run.pc, run.screen, run.windows, run.pages, schedule, run.month);
 }
 

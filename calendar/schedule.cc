@@ -96,25 +96,27 @@ void KeepAside(Schedule& schedule, std::string_view line) {
   schedule.KeptAside.append("\r\n");
 }
 
-void PlaceUndated(Schedule& schedule, std::string_view line) {
+constexpr std::string_view kNotesFull = " < Out of room for Notes in QELCLDR.SKD file! > ";
+
+// Into the undated list, or kept aside when it is full (which is said).
+Placed PlaceUndated(Schedule& schedule, std::string_view line, PlaceOutcome outcome) {
   if (schedule.UndatedCount < kUndatedCapacity) {
     ++schedule.UndatedCount;
     StoreUndated(schedule, schedule.UndatedCount, std::string(line));
     CountChange(schedule);
-    return;
+    return {outcome, {}};
   }
-  schedule.PendingMessage = " < Out of room for Notes in QELCLDR.SKD file! > ";
   KeepAside(schedule, line);
+  return {outcome, std::string(kNotesFull)};
 }
 
 // Where a dated line goes when the store has no place for it.
-PlaceOutcome PlaceDatedElsewhere(Schedule& schedule, std::string_view line, PlaceMode mode, PlaceOutcome undated) {
+Placed PlaceDatedElsewhere(Schedule& schedule, std::string_view line, PlaceMode mode, PlaceOutcome undated) {
   if (mode == PlaceMode::kImport) {
     KeepAside(schedule, line);
-    return PlaceOutcome::kKeptAside;
+    return {PlaceOutcome::kKeptAside, {}};
   }
-  PlaceUndated(schedule, line);
-  return undated;
+  return PlaceUndated(schedule, line, undated);
 }
 
 // The replaced entry leaves its slot; an edited yearly entry leaves every
@@ -195,14 +197,11 @@ void CountChange(Schedule& schedule) {
   if (schedule.DirtyCount < std::numeric_limits<int16_t>::max()) ++schedule.DirtyCount;
 }
 
-PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year) {
-  if (line.empty()) return PlaceOutcome::kNone;
+Placed PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year) {
+  if (line.empty()) return {PlaceOutcome::kNone, {}};
 
   const LineDate date = DateOfLine(line);
-  if (date.day <= 0 || date.month <= 0) {
-    PlaceUndated(schedule, line);
-    return PlaceOutcome::kUndated;
-  }
+  if (date.day <= 0 || date.month <= 0) return PlaceUndated(schedule, line, PlaceOutcome::kUndated);
   const bool yearly = IsYearlyLine(line);
   int year = 0;
   if (!yearly) {
@@ -213,24 +212,27 @@ PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode
     year = schedule.CurrentYear + (schedule.CurrentMonth > date.month ? 1 : 0);
   }
   if (date.day > MonthLength(date.month, static_cast<int16_t>(year))) {
-    PlaceUndated(schedule, line);
-    return PlaceOutcome::kUndated;
+    return PlaceUndated(schedule, line, PlaceOutcome::kUndated);
   }
   if (!InSpan(schedule, year)) return PlaceDatedElsewhere(schedule, line, mode, PlaceOutcome::kUndated);
 
   if (yearly && mode != PlaceMode::kDayCommit) {
-    if (PlaceYearly(schedule, line, date.month, date.day)) return PlaceOutcome::kStored;
+    if (PlaceYearly(schedule, line, date.month, date.day)) return {PlaceOutcome::kStored, {}};
     return PlaceDatedElsewhere(schedule, line, mode, PlaceOutcome::kUndated);
   }
-  if (PlaceOnDay(schedule, line, year, date.month, date.day)) return PlaceOutcome::kStored;
+  if (PlaceOnDay(schedule, line, year, date.month, date.day)) return {PlaceOutcome::kStored, {}};
   if (mode == PlaceMode::kImport) return PlaceDatedElsewhere(schedule, line, mode, PlaceOutcome::kDayFull);
-  // Built in place: a load may set it for thousands of lines.
-  schedule.PendingMessage.assign("< ").append(Columns(line, 1, 8)).append("has entries in Notes! >");
-  PlaceUndated(schedule, line);
-  return PlaceOutcome::kDayFull;
+  Placed placed = PlaceUndated(schedule, line, PlaceOutcome::kDayFull);
+  // A full undated list is the graver news.
+  if (placed.message.empty()) placed.message.assign("< ").append(Columns(line, 1, 8)).append("has entries in Notes! >");
+  return placed;
 }
 
-PlaceOutcome ReplaceLine(Schedule& schedule, const ScheduleDate& replaced, std::string_view line) {
+void Tell(std::string& pending, std::string message) {
+  if (!message.empty()) pending = std::move(message);
+}
+
+Placed ReplaceLine(Schedule& schedule, const ScheduleDate& replaced, std::string_view line) {
   TakeOutReplaced(schedule, replaced, line);
   return PlaceLine(schedule, line, PlaceMode::kLoad);
 }

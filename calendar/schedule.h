@@ -44,6 +44,13 @@ enum class PlaceOutcome {
   kNone,       // an empty line: nothing filed
 };
 
+// What PlaceLine did, and what the calendar says of it: a date's slots
+// full, or the undated list full ("" when there is nothing to say).
+struct Placed {
+  PlaceOutcome outcome = PlaceOutcome::kNone;
+  std::string message;
+};
+
 // The date of an entry line's first seven columns; year 0 for a yearly
 // entry. Nothing for an undated line (a day past its month's length is no
 // date; 29 February is one for a yearly entry).
@@ -89,9 +96,8 @@ struct Schedule {
   std::string DiskBytes;
   FileIdentity DiskIdentity;
 
-  int16_t DirtyCount = 0;      // changes since the last load or save; never wraps to 0
-  std::string PendingMessage;  // shown by the next view, then emptied
-  ScheduleDate SelectedDate;   // the views' date: the one opened, the last one shown
+  int16_t DirtyCount = 0;     // changes since the last load or save; never wraps to 0
+  ScheduleDate SelectedDate;  // the views' date: the one opened, the last one shown
 
   int32_t TextPoolBytes = kTextPoolBytes;  // smaller in tests that fill the pool
   int32_t PoolUsed = 0;                    // bytes of the texts in the store and the undated list
@@ -130,11 +136,15 @@ void CountChange(Schedule& schedule);
 // Files one line into the store or the undated list. day_year is the year
 // of the day being shown, for a yearly line in kDayCommit mode. A line no
 // table can take is kept aside, with the message the table's end calls for.
-PlaceOutcome PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year = 0);
+Placed PlaceLine(Schedule& schedule, std::string_view line, PlaceMode mode, int16_t day_year = 0);
+
+// A message, when there is one, in place of the one told before: the
+// screen shows the last.
+void Tell(std::string& pending, std::string message);
 
 // An edited entry: the text of slot `replaced` leaves it first (all copies
 // of an edited yearly entry go), then `line` is filed as a load files it;
 // an empty line is a deletion.
-PlaceOutcome ReplaceLine(Schedule& schedule, const ScheduleDate& replaced, std::string_view line);
+Placed ReplaceLine(Schedule& schedule, const ScheduleDate& replaced, std::string_view line);
 
 }  // namespace qel

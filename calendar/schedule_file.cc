@@ -189,7 +189,7 @@ std::string UsingNumber(int32_t value, int width) {
   return std::string(static_cast<size_t>(width) - grouped.size(), ' ') + grouped;
 }
 
-void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
+std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
   // What follows a Ctrl-Z is no text, but the user's all the same.
   if (const size_t end = bytes.find(kEndOfText); end != std::string::npos) {
     schedule.AfterEnd.assign(bytes, end);
@@ -204,13 +204,16 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
   LastMarker last_marker = LastMarker::kNone;
   bool stopped = false;
   bool marker_kept_last = false;
+  std::string message;
   std::string line;
   while (!reader.AtEnd() && reader.ReadLine(line) == kDosOk) {
     if (line.size() > kScheduleLineLength) line.resize(kScheduleLineLength);
     if (line.empty()) continue;
     ++entries;
     const int16_t undated_before = schedule.UndatedCount;
-    PlaceLine(schedule, line, PlaceMode::kLoad);
+    if (Placed placed = PlaceLine(schedule, line, PlaceMode::kLoad); !placed.message.empty()) {
+      message = std::move(placed.message);
+    }
     kept.Take(reader);
     if (line != kScheduleEndMarker) {
       last_marker = LastMarker::kNone;
@@ -224,7 +227,7 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
     }
     if (space < kTextPoolReserve) {
       stopped = true;
-      schedule.PendingMessage = "< QELCLDR.SKD file too big!  Loading not complete! >";
+      message = "< QELCLDR.SKD file too big!  Loading not complete! >";
       marker_kept_last = KeepRest(schedule, reader, kept);
       break;
     }
@@ -232,10 +235,9 @@ void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress&
   kept.Finish();
   // After a stop the rest was kept aside without its end marker.
   const bool marker_found = stopped ? marker_kept_last : TakeEndMarker(schedule, last_marker);
-  if (!marker_found) {
-    schedule.PendingMessage = "< End-Of-File marker '<*>' not found!  File may be incomplete! >";
-  }
+  if (!marker_found) message = "< End-Of-File marker '<*>' not found!  File may be incomplete! >";
   schedule.DirtyCount = 0;
+  return message;
 }
 
 std::string ScheduleText(const Schedule& schedule) {
@@ -243,7 +245,7 @@ std::string ScheduleText(const Schedule& schedule) {
   return parts.undated + schedule.KeptAside + parts.store + schedule.AfterEnd;
 }
 
-int ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress) {
+ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress) {
   std::string bytes;
   int err = kDosOk;
   {
@@ -256,23 +258,23 @@ int ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& pro
   // A file that cannot be opened or read ends the reading at once.
   if (err != kDosOk) bytes.clear();
   schedule.DiskBytes = bytes;
-  ReadScheduleText(schedule, std::move(bytes), progress);
-  return err;
+  return {err, ReadScheduleText(schedule, std::move(bytes), progress)};
 }
 
-void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
+std::string LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
   WriteAt(pc, state, kLoadRow, kColorPrompts, "    Please wait!   Loading calendar file!      ");
   WriteAt(pc, state, kLoadRow + 1, kColorPrompts, Blanks(47));
   // The rows stand while the file is read.
   pc.PresentNow();
-  const int err = ReadScheduleFile(pc.dos, schedule, [&](int32_t entries, int32_t space) {
+  ScheduleRead read = ReadScheduleFile(pc.dos, schedule, [&](int32_t entries, int32_t space) {
     WriteAt(pc, state, kProgressRow, kColorPrompts, ProgressText(entries, space));
   });
   // Only a missing file is an empty schedule: the calendar never writes
   // over one it could not read.
-  if (err != kDosOk && err != kDosFileNotFound) {
-    schedule.PendingMessage = "< QELCLDR.SKD cannot be read!  Saves go to QELCLDR.SKD.NEW >";
+  if (read.err != kDosOk && read.err != kDosFileNotFound) {
+    return "< QELCLDR.SKD cannot be read!  Saves go to QELCLDR.SKD.NEW >";
   }
+  return std::move(read.message);
 }
 
 }  // namespace qel

@@ -20,25 +20,33 @@ namespace qel {
 using LoadProgress = std::function<void(int32_t entries, int32_t space_available)>;
 
 // Files every line of the file's bytes (cut to 78 characters, empty lines
-// skipped); a missing end marker or a load stopped for room leaves its
-// message pending. Lines after a stop are kept aside. Dirty count 0.
-void ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress = nullptr);
+// skipped). Lines after a load stopped for room are kept aside. Dirty
+// count 0. Returns what the load has to say ("" when nothing): the last of
+// PlaceLine's messages, a load stopped for room, a missing end marker.
+std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress = nullptr);
 
 // The whole file as a save writes it: the undated list, the lines kept
 // aside, the store (a yearly line once, and not at all when the notes or the
 // lines kept aside hold it), "<*>", then the bytes from a Ctrl-Z on.
 std::string ScheduleText(const Schedule& schedule);
 
-// ReadScheduleText of QELCLDR.SKD, read under its lock, keeping what the
-// file was (DiskBytes, DiskIdentity) for the next save. Returns the DOS
-// error: a missing file (kDosFileNotFound) is an empty schedule, one that
-// cannot be read loads nothing.
-int ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress = nullptr);
+// A read of QELCLDR.SKD: the DOS error, and what ReadScheduleText said.
+struct ScheduleRead {
+  int err = kDosOk;
+  std::string message;
+};
 
-// LoadSchedule: ReadScheduleFile with the load's rows on the
-// screen. A file that is there but cannot be read is never written over
-// (schedule_save), which the message left pending says.
-void LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule);
+// ReadScheduleText of QELCLDR.SKD, read under its lock, keeping what the
+// file was (DiskBytes, DiskIdentity) for the next save. A missing file
+// (kDosFileNotFound) is an empty schedule, one that cannot be read loads
+// nothing.
+ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress = nullptr);
+
+// LoadSchedule: ReadScheduleFile with the load's rows on the screen.
+// Returns the message for the screen to show: the load's, or that a file
+// that is there could not be read, which is never written over
+// (schedule_save).
+std::string LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule);
 
 // "##,###" of PRINT USING: right-aligned in `width` columns with thousands
 // separated by commas; a number too wide comes whole after a "%".

@@ -54,7 +54,6 @@ ScheduleSave WriteMerged(const Dos& dos, Schedule& schedule, const std::string& 
   if (err == kDosFileChanged) return KeepBeside(dos, schedule, err);
   if (err != kDosOk) return {SaveOutcome::kFailed, err};
   merged.SelectedDate = schedule.SelectedDate;
-  merged.PendingMessage.clear();
   schedule = std::move(merged);
   Wrote(schedule, std::move(text), written);
   return {SaveOutcome::kMerged, kDosOk};

@@ -20,7 +20,7 @@ int UpdateScheduleFile(const Dos& dos, Schedule& schedule, const std::function<b
   if (dos.Lock(kScheduleFileName, lock, wait_ms) == kDosFileInUse) {
     return said(kDosFileInUse, ", try again");
   }
-  int err = ReadScheduleFile(dos, schedule);
+  int err = ReadScheduleFile(dos, schedule).err;
   if (err != kDosOk && err != kDosFileNotFound) {
     return said(err, "");
   }

@@ -267,12 +267,12 @@ void EditHighlightedEntry(CalendarRun& run, const WeekDisplay& week) {
   // The entry highlighted when Tab came: the edit is filed in its place.
   const ScheduleDate selected = schedule.SelectedDate;
   if (!InSpan(schedule, CursorDay(week).year) || !InSpan(schedule, selected.year)) {
-    schedule.PendingMessage = std::string(kOutsideSpan);
+    run.pending_message = std::string(kOutsideSpan);
     return;
   }
   std::string text = SlotText(schedule, selected.year, selected.month, selected.day, selected.slot);
   if (text.empty()) text = FormatDate(selected.day, selected.month, selected.year, kDatePrefix) + "  ";
-  if (EditEntryOnRow(run, kTextRow, text)) ReplaceLine(schedule, selected, text);
+  if (EditEntryOnRow(run, kTextRow, text)) Tell(run.pending_message, ReplaceLine(schedule, selected, text).message);
 }
 
 void StepWeek(ScheduleDate& date, bool back) {
@@ -348,7 +348,7 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
     case 'D':
       // The store holds no day outside the span, so there is nothing to show.
       if (!InSpan(schedule, schedule.SelectedDate.year)) {
-        schedule.PendingMessage = std::string(kOutsideSpan);
+        run.pending_message = std::string(kOutsideSpan);
         break;
       }
       ShowDayDisplay(run);

@@ -81,7 +81,7 @@ PlacedCounts PlaceImported(Schedule& schedule, const std::vector<ImportedItem>& 
     if (!imported->placeable) {
       schedule.KeptAside.append(line).append(kLineEnd);
       ++counts.added;
-    } else if (PlaceLine(schedule, line, PlaceMode::kLoad) != PlaceOutcome::kStored && dated) {
+    } else if (PlaceLine(schedule, line, PlaceMode::kLoad).outcome != PlaceOutcome::kStored && dated) {
       // A dated line that found no place goes among the notes, as at a load.
       ++counts.kept_aside;
     } else {

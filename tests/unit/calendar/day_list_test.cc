@@ -50,25 +50,36 @@ TEST(DayListLease, TakesTheDateOutWhileItLivesAndPutsItBackWhole) {
     std::vector<std::string> file;
     ScheduleDate date;
     std::vector<std::string> out;  // the list while the lease lives
+    std::string told;
   };
   const Case cases[] = {
       {"store and notes, sorted",
        {"Buy stamps", "22DEC26  Zebra", "22DEC26  Lunch", "23DEC26  Next day", "<*>"},
        kDate,
-       {"22DEC26  Lunch", "22DEC26  Zebra"}},
+       {"22DEC26  Lunch", "22DEC26  Zebra"},
+       ""},
       {"a yearly line and a full day's note",
        {"22DEC26  a", "22DEC26  b", "22DEC26  c", "22DEC26  d", "22DEC26  e", "22DEC26  f", "22DEC    Yearly", "<*>"},
        kDate,
-       {"22DEC    Yearly", "22DEC26  a", "22DEC26  b", "22DEC26  c", "22DEC26  d", "22DEC26  e", "22DEC26  f"}},
-      {"outside the span: nothing out", {"22DEC24  Old", "Note", "<*>"}, {2024, 12, 22, 1}, {}},
+       {"22DEC    Yearly", "22DEC26  a", "22DEC26  b", "22DEC26  c", "22DEC26  d", "22DEC26  e", "22DEC26  f"},
+       ""},
+      {"more than the list holds",
+       {"22DEC26  01", "22DEC26  02", "22DEC26  03", "22DEC26  04", "22DEC26  05", "22DEC26  06", "22DEC26  07",
+        "22DEC26  08", "22DEC26  09", "22DEC26  10", "22DEC26  11", "<*>"},
+       kDate,
+       {"22DEC26  01", "22DEC26  02", "22DEC26  03", "22DEC26  04", "22DEC26  05", "22DEC26  06", "22DEC26  07",
+        "22DEC26  08", "22DEC26  09", "22DEC26  10"},
+       "< More entries in Notes! >"},
+      {"outside the span: nothing out", {"22DEC24  Old", "Note", "<*>"}, {2024, 12, 22, 1}, {}, ""},
   };
   for (const Case& c : cases) {
     Schedule schedule = MakeSchedule();
     ReadScheduleText(schedule, CrLfLines(c.file));
     const std::vector<std::string> before = SortedFile(schedule);
     DayList day;
+    std::string told;
     {
-      const DayListLease lease(schedule, day, c.date);
+      const DayListLease lease(schedule, day, told, c.date);
       EXPECT_EQ(day.lease, &lease) << c.name;
       EXPECT_EQ(lease.Out(), !c.out.empty()) << c.name;
       EXPECT_EQ(Lines(day), c.out) << c.name;
@@ -78,6 +89,7 @@ TEST(DayListLease, TakesTheDateOutWhileItLivesAndPutsItBackWhole) {
     }
     EXPECT_EQ(day.lease, nullptr) << c.name;
     EXPECT_EQ(SortedFile(schedule), before) << c.name;
+    EXPECT_EQ(told, c.told) << c.name;
   }
 }
 
@@ -86,7 +98,8 @@ TEST(DayListLease, WhileBackTheSaveSeesEveryLineAndTheListIsOutAgain) {
   ReadScheduleText(schedule, CrLfLines({"Note", "22DEC26  Lunch", "22DEC26  Tea", "<*>"}));
   const std::string whole = ScheduleText(schedule);
   DayList day;
-  DayListLease lease(schedule, day, kDate);
+  std::string told;
+  DayListLease lease(schedule, day, told, kDate);
   const std::string seen = lease.WhileBack([&] {
     EXPECT_FALSE(lease.Out());
     return ScheduleText(schedule);
@@ -117,7 +130,8 @@ TEST(DayListLease, AnEditedLineIsFiledOnceWhereItsDateSays) {
     Schedule schedule = MakeSchedule();
     ReadScheduleText(schedule, CrLfLines({"22DEC26  Lunch", "22DEC26  Tea", "<*>"}));
     DayList day;
-    DayListLease lease(schedule, day, kDate);
+    std::string told;
+    DayListLease lease(schedule, day, told, kDate);
     lease.Replace(1, c.edited);
     EXPECT_EQ(Lines(day), c.out) << c.name;
     EXPECT_EQ(Slots(schedule, {2026, 12, 23, 1}), c.next_slots) << c.name;

@@ -259,7 +259,7 @@ TEST(MonthDisplay, BlankCellClickThenDateKeyIsNotUsable) {
   EXPECT_EQ(rig.run.month.CursorRow, 7);
   EXPECT_EQ(rig.run.month.CursorColumn, 32);
   rig.Press("d");
-  EXPECT_EQ(rig.run.schedule.PendingMessage, " < Not usable date! > ");
+  EXPECT_EQ(rig.run.pending_message, " < Not usable date! > ");
 }
 
 TEST(MonthDisplay, FooterClickWorksAsItsKey) {
@@ -267,10 +267,10 @@ TEST(MonthDisplay, FooterClickWorksAsItsKey) {
   rig.Start();
   rig.PlaceCursor(7, 32);  // no date
   rig.ClickAt(25, 56);     // the R of the footer
-  EXPECT_EQ(rig.run.schedule.PendingMessage, " < Not usable date! > ");
-  rig.run.schedule.PendingMessage.clear();
+  EXPECT_EQ(rig.run.pending_message, " < Not usable date! > ");
+  rig.run.pending_message.clear();
   rig.ClickAt(25, 80);
-  EXPECT_EQ(rig.run.schedule.PendingMessage, " < Use \xB0 for paging > ");
+  EXPECT_EQ(rig.run.pending_message, " < Use \xB0 for paging > ");
 }
 
 // Also after a key: the shown second is still what the loop waits for,
@@ -278,7 +278,7 @@ TEST(MonthDisplay, FooterClickWorksAsItsKey) {
 TEST(MonthDisplay, WaitingForAKeyRestsUntilTheClocksNextSecond) {
   CalendarRig rig;
   rig.Start();
-  rig.run.schedule.PendingMessage.clear();  // its flashing has timed waits of its own
+  rig.run.pending_message.clear();  // its flashing has timed waits of its own
   for (const char* key : {"Right", "Left"}) {
     const size_t before = rig.m.console.rests_asked().size();
     const int16_t column = rig.run.month.CursorColumn;
@@ -462,7 +462,7 @@ TEST(ColourScreen, AColourFileThatCannotBeSavedIsSaid) {
     rig.m.console.Key("X", 3 * kSecond);
     rig.m.console.Key("Y", 4 * kSecond);
     rig.Press("Shift-Tab");
-    EXPECT_EQ(rig.run.schedule.PendingMessage, c.message);
+    EXPECT_EQ(rig.run.pending_message, c.message);
     if (!c.blocked) {
       EXPECT_EQ(testing_support::ReadHostFile(color), "theirs\r\n");
       EXPECT_TRUE(std::filesystem::is_regular_file(rig.m.drive.root() / "COLOR.DAT.NEW"));
@@ -473,7 +473,7 @@ TEST(ColourScreen, AColourFileThatCannotBeSavedIsSaid) {
 TEST(StartUp, LoadMessagesAndRowsOfTheLoad) {
   CalendarRig rig(CrLfLines({"no marker here"}));
   rig.Start();
-  EXPECT_EQ(rig.run.schedule.PendingMessage, "< End-Of-File marker '<*>' not found!  File may be incomplete! >");
+  EXPECT_EQ(rig.run.pending_message, "< End-Of-File marker '<*>' not found!  File may be incomplete! >");
   EXPECT_EQ(rig.run.schedule.UndatedCount, 1);
   EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
 }

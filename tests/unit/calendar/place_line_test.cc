@@ -87,12 +87,11 @@ class ReplaceCases : public testing::TestWithParam<Case> {};
 TEST_P(ReplaceCases, Replaces) {
   const Case& c = GetParam();
   Schedule schedule = MakeSchedule(kToday, c.span_answer);
-  ReadScheduleText(schedule, CrLfLines(c.file));
-  ASSERT_EQ(schedule.PendingMessage, "");
-  ReplaceLine(schedule, c.selected, c.line);
+  ASSERT_EQ(ReadScheduleText(schedule, CrLfLines(c.file)), "");
+  const std::string said = ReplaceLine(schedule, c.selected, c.line).message;
   EXPECT_EQ(EscapedLines(ScheduleText(schedule)), EscapedLines(CrLfLines(c.saved)));
   EXPECT_EQ(schedule.DirtyCount, c.dirty);
-  EXPECT_EQ(schedule.PendingMessage, c.message);
+  EXPECT_EQ(said, c.message);
   ExpectHeld(schedule, c.held);
 }
 

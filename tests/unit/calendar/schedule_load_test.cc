@@ -172,9 +172,10 @@ TEST_P(ScheduleLoadCases, LoadsAndSaves) {
   const Case& c = GetParam();
   Schedule schedule = MakeSchedule(c.today, c.span_answer);
   schedule.DirtyCount = 9;
-  const std::string saved = LoadAndSave(schedule, InputOf(c));
+  std::string said;
+  const std::string saved = LoadAndSave(schedule, InputOf(c), said);
   EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(c.saved)));
-  EXPECT_EQ(schedule.PendingMessage, c.message);
+  EXPECT_EQ(said, c.message);
   EXPECT_EQ(schedule.DirtyCount, 0);
   ExpectHeld(schedule, c.held);
 }
@@ -251,17 +252,19 @@ TEST(ScheduleFullNotes, EveryNoteComesBackInOrder) {
   const std::string expected = CrLfLines(Joined(Joined(notes, {"05JAN27  Dentist"}), {"<*>"}));
 
   Schedule first = MakeSchedule();
-  const std::string saved = LoadAndSave(first, CrLfLines(file));
+  std::string first_said;
+  const std::string saved = LoadAndSave(first, CrLfLines(file), first_said);
   EXPECT_EQ(first.UndatedCount, 512);
   EXPECT_EQ(first.UndatedList[512], "Note 512");
   EXPECT_TRUE(first.KeptAside.starts_with("Note 513\r\nNote 514\r\n")) << EscapedLines(first.KeptAside);
-  EXPECT_EQ(first.PendingMessage, kNotesFull);
+  EXPECT_EQ(first_said, kNotesFull);
   EXPECT_EQ(SlotText(first, 2027, 1, 5, 1), "05JAN27  Dentist");
   EXPECT_EQ(EscapedLines(saved), EscapedLines(expected));
 
   Schedule second = MakeSchedule();
-  EXPECT_EQ(EscapedLines(LoadAndSave(second, saved)), EscapedLines(expected));
-  EXPECT_EQ(second.PendingMessage, kNotesFull);
+  std::string second_said;
+  EXPECT_EQ(EscapedLines(LoadAndSave(second, saved, second_said)), EscapedLines(expected));
+  EXPECT_EQ(second_said, kNotesFull);
 }
 
 // The lines kept aside are moved over the file's bytes already read. A
@@ -339,10 +342,11 @@ TEST(ScheduleFullNotes, MarkerAfterAFullListIsNotDoubled) {
   file.push_back("One more");
   file.push_back("<*>");
   Schedule schedule = MakeSchedule();
-  const std::string saved = LoadAndSave(schedule, CrLfLines(file));
+  std::string said;
+  const std::string saved = LoadAndSave(schedule, CrLfLines(file), said);
   EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(file)));
   EXPECT_EQ(schedule.KeptAside, "One more\r\n");
-  EXPECT_EQ(schedule.PendingMessage, kNotesFull);
+  EXPECT_EQ(said, kNotesFull);
 }
 
 // The list full with a "<*>" note as its last line: the end marker is the
@@ -415,10 +419,11 @@ TEST_P(SchedulePoolStop, KeepsTheRest) {
   const Lines notes = Numbered("Note ", 1, c.notes);
   Schedule schedule = MakeSchedule();
   schedule.TextPoolBytes = 6100;
-  const std::string saved = LoadAndSave(schedule, CrLfLines(Joined(notes, c.tail)));
+  std::string said;
+  const std::string saved = LoadAndSave(schedule, CrLfLines(Joined(notes, c.tail)), said);
   EXPECT_EQ(schedule.UndatedCount, c.undated);
   EXPECT_EQ(EscapedLines(schedule.KeptAside), EscapedLines(c.kept_aside));
-  EXPECT_EQ(schedule.PendingMessage, c.message);
+  EXPECT_EQ(said, c.message);
   EXPECT_EQ(EscapedLines(saved), EscapedLines(CrLfLines(Joined(notes, c.saved_tail))));
 }
 
@@ -476,8 +481,9 @@ TEST(SchedulePoolStop, HundredThousandLinesLoadWhole) {
 
   Schedule schedule = MakeSchedule(kToday, 4);
   const std::string bytes = CrLfLines(file);
-  const std::string saved = LoadAndSave(schedule, bytes);
-  EXPECT_EQ(schedule.PendingMessage, kNotesFull);
+  std::string said;
+  const std::string saved = LoadAndSave(schedule, bytes, said);
+  EXPECT_EQ(said, kNotesFull);
   EXPECT_EQ(SlotText(schedule, 2028, 12, 31, 5), "31DEC285" + text);
   EXPECT_TRUE(saved == bytes) << "saved " << saved.size() << " bytes of " << bytes.size();
 }

@@ -57,10 +57,15 @@ inline std::string Fixture(std::string_view name) {
   return testing_support::ReadHostFile(std::string(QEL_FIXTURES) + "/" + std::string(name));
 }
 
-// A load and a save, as the calendar does them.
-inline std::string LoadAndSave(Schedule& schedule, std::string bytes) {
-  ReadScheduleText(schedule, std::move(bytes));
+// A load and a save, as the calendar does them; `said` is what the load
+// had to say.
+inline std::string LoadAndSave(Schedule& schedule, std::string bytes, std::string& said) {
+  said = ReadScheduleText(schedule, std::move(bytes));
   return ScheduleText(schedule);
+}
+inline std::string LoadAndSave(Schedule& schedule, std::string bytes) {
+  std::string said;
+  return LoadAndSave(schedule, std::move(bytes), said);
 }
 
 }  // namespace qel::schedule_test

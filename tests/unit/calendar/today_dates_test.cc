@@ -102,7 +102,7 @@ TEST_P(OnEveryToday, DatedLinesOfTheTwoYearSpanAreStoredOthersAreNotes) {
   for (const Case& c : cases) {
     Schedule schedule = Made(kTwoYears);
     const std::string line = "15MAR" + TwoDigits(c.year) + "  Ides";
-    EXPECT_EQ(PlaceLine(schedule, line, PlaceMode::kLoad), c.outcome) << line;
+    EXPECT_EQ(PlaceLine(schedule, line, PlaceMode::kLoad).outcome, c.outcome) << line;
     if (c.outcome == PlaceOutcome::kStored) {
       ASSERT_TRUE(InSpan(schedule, c.year)) << c.year;
       EXPECT_EQ(SlotText(schedule, c.year, 3, 15, 1), line);
@@ -110,7 +110,7 @@ TEST_P(OnEveryToday, DatedLinesOfTheTwoYearSpanAreStoredOthersAreNotes) {
   }
   Schedule schedule = Made(kTwoYears);
   const std::string line = Prefix(t.day, t.month, t.year) + "  Today";
-  ASSERT_EQ(PlaceLine(schedule, line, PlaceMode::kLoad), PlaceOutcome::kStored) << line;
+  ASSERT_EQ(PlaceLine(schedule, line, PlaceMode::kLoad).outcome, PlaceOutcome::kStored) << line;
   EXPECT_EQ(SlotText(schedule, t.year, t.month, t.day, 1), line);
 }
 
@@ -118,7 +118,7 @@ TEST_P(OnEveryToday, YearlyLinesAreHeldUnderEveryYearTheirDayHas) {
   const TodayDate& t = GetParam();
   Schedule schedule = Made(kTwoYears);
   const std::string todays = YearlyPrefix(t.day, t.month) + "  Every year today";
-  ASSERT_EQ(PlaceLine(schedule, todays, PlaceMode::kLoad), PlaceOutcome::kStored);
+  ASSERT_EQ(PlaceLine(schedule, todays, PlaceMode::kLoad).outcome, PlaceOutcome::kStored);
   // The slots of a year outside the span are not there to read.
   ASSERT_TRUE(InSpan(schedule, t.first_year) && InSpan(schedule, t.last_year));
   for (int year = t.first_year; year <= t.last_year; ++year) {
@@ -128,7 +128,7 @@ TEST_P(OnEveryToday, YearlyLinesAreHeldUnderEveryYearTheirDayHas) {
 
   const int16_t before = static_cast<int16_t>(t.month == 1 ? 12 : t.month - 1);
   const std::string yearly = YearlyPrefix(15, before) + "  Every year";
-  EXPECT_EQ(PlaceLine(schedule, yearly, PlaceMode::kLoad),
+  EXPECT_EQ(PlaceLine(schedule, yearly, PlaceMode::kLoad).outcome,
             t.yearly_of_month_before_held ? PlaceOutcome::kStored : PlaceOutcome::kUndated);
   for (int year = t.first_year; year <= t.last_year; ++year) {
     EXPECT_EQ(SlotText(schedule, year, before, 15, 1), t.yearly_of_month_before_held ? yearly : "") << year;

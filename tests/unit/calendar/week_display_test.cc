@@ -346,7 +346,7 @@ TEST(WeekDisplay, DaysOutsideTheSpanAreBlankAndTakeNoEdits) {
   const size_t shown = rig.Text(24, 1, 80).find("< Date is outside the calendar's years! >");
   ASSERT_NE(shown, std::string::npos) << rig.Text(24, 1, 80);
   EXPECT_EQ(rig.Attr(24, static_cast<int>(shown) + 1), kErrorAttr);
-  EXPECT_EQ(rig.run.schedule.PendingMessage, "");
+  EXPECT_EQ(rig.run.pending_message, "");
   EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
   EXPECT_EQ(rig.run.schedule.UndatedCount, 0);
 }
