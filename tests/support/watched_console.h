@@ -36,13 +36,15 @@ class WatchedConsole final : public Console {
 };
 
 // A whole virtual PC on the watched console, as TestMachine makes one on
-// the scripted console: 20 December 2026 at 10:00, drive C: at a fresh
-// temporary directory that is also the current directory.
+// the scripted console: 20 December 2026 at 10:00 unless told otherwise,
+// drive C: at a fresh temporary directory that is also the current
+// directory.
 struct WatchedMachine {
-  explicit WatchedMachine(Adapter adapter = Adapter::kEga) : pc{clock, console, speaker, dos, adapter} {}
+  explicit WatchedMachine(Adapter adapter = Adapter::kEga, LocalTime start = {2026, 12, 20, 10LL * 3600 * 1'000'000})
+      : clock(start), pc{clock, console, speaker, dos, adapter} {}
 
   TempDrive drive;
-  VirtualClock clock{LocalTime{2026, 12, 20, 10LL * 3600 * 1'000'000}};
+  VirtualClock clock;
   ScriptedConsole script{clock};
   WatchedConsole console{script};
   RecordingSink sink;

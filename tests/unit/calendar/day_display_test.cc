@@ -18,18 +18,13 @@
 #include "calendar/schedule_save.h"
 #include "platform/machine/scripted_console.h"
 #include "tests/support/byte_printers.h"
-#include "tests/support/recording_sink.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/test_machine.h"
-#include "tests/support/watched_console.h"
+#include "tests/support/calendar_rig.h"
 #include "tests/support/virtual_time.h"
-#include "tests/support/dos_lines.h"
 
 namespace qel {
 namespace {
 
 using test::kSecond;
-using test::CrLfLines;
 // Longer than a flashed message with its alarm, so the next key is not taken by it.
 constexpr int64_t kAfterFlash = 30 * kSecond;
 
@@ -49,43 +44,18 @@ const std::string kBlank69(69, ' ');
 // unless told) on Sunday 20 December 2026 at 10:00, then the day display
 // entered with keys and clicks queued one second apart. The screen as it
 // stood when each key arrived is kept.
-struct DayRig : testing_support::WatchedMachine {
-  explicit DayRig(const std::vector<std::string>& lines = {}, const char* span = "3", bool mouse = false) {
-    const std::string bytes = CrLfLines(lines);
-    testing_support::WriteHostFile(drive.root() / "QELCLDR.SKD", bytes + "<*>\r\n");
-    if (mouse) pc.mouse.set_installed(true);
+struct DayRig : testing_support::CalendarFixture<DayRig> {
+  explicit DayRig(const std::vector<std::string>& lines = {}, const char* span = "3", bool mouse = false)
+      : CalendarFixture(ScheduleOf(lines), mouse) {
     console.on_key = [this] { seen.push_back(PageDump(pc.video, 0)); };
     StartCalendar(run, span);
   }
 
-  DayRig& Key(const std::string& name, int64_t after = kSecond) {
-    script.Key(name, at += after);
-    return *this;
-  }
-  DayRig& Keys(const std::vector<std::string>& names) {
-    for (const std::string& name : names) Key(name);
-    return *this;
-  }
-  DayRig& Type(const std::string& text) {
-    script.Type(text, at += kSecond);
-    return *this;
-  }
-  DayRig& Click(int row, int column) {
-    script.Click(row, column, kMouseLeft, at += kSecond);
-    return *this;
-  }
   // The cursor row's line replaced by the text typed.
   DayRig& Retype(const std::string& text) {
     Keys({"Tab", "Home", "Ctrl-End"});
     if (!text.empty()) Type(text);
     return Key("Enter");
-  }
-
-  // A line put at the end of the undated list, as a load files a dated line
-  // that found its day full.
-  void AddNote(const std::string& text) {
-    ++run.schedule.UndatedCount;
-    StoreUndated(run.schedule, run.schedule.UndatedCount, text);
   }
 
   void Show(int16_t year, int16_t month, int16_t day) {
@@ -98,29 +68,16 @@ struct DayRig : testing_support::WatchedMachine {
     for (int slot = 1; slot <= kSlotsPerDay; ++slot) slots.push_back(SlotText(run.schedule, year, month, day, slot));
     return slots;
   }
-  std::vector<std::string> Notes() const {
-    return {run.schedule.UndatedList.begin() + 1, run.schedule.UndatedList.begin() + 1 + run.schedule.UndatedCount};
-  }
-  std::string Selected() const {
-    const ScheduleDate& at_date = run.schedule.SelectedDate;
-    return std::to_string(at_date.year) + "-" + std::to_string(at_date.month) + "-" + std::to_string(at_date.day) +
-           " slot " + std::to_string(at_date.slot);
-  }
-  std::string Text(int row, int column, int length) const { return PageText(pc.video, 0, row, column, length); }
   // Text of the screen kept when key `key` (from 0) arrived.
   std::string SeenText(size_t key, int row, int column, int length) const {
     std::string text;
     for (int i = 0; i < length; ++i) text += seen.at(key)[static_cast<size_t>(((row - 1) * 80 + column - 1 + i) * 2)];
     return text;
   }
-  uint8_t Attr(int row, int column) const { return PageAttr(pc.video, 0, row, column); }
-  std::string File() const { return testing_support::ReadHostFile(drive.root() / "QELCLDR.SKD"); }
   // A day-list row as shown: the text after the date prefix, 69 wide.
   static std::string Shown(const std::string& text) { return text + std::string(69 - text.size(), ' '); }
 
-  CalendarRun run{pc};
   std::vector<std::string> seen;  // PageDump when each key arrived
-  int64_t at = 0;
 };
 
 TEST(DayDisplay, StoreEntriesAndNotesListedSortedThenStoredInSortOrder) {

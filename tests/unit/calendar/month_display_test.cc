@@ -16,6 +16,7 @@
 #include "platform/machine/scripted_console.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/rest_moments.h"
+#include "tests/support/calendar_rig.h"
 #include "tests/support/case_names.h"
 #include "tests/support/dos_lines.h"
 #include "tests/support/temp_dir.h"
@@ -38,41 +39,29 @@ constexpr uint8_t kFooterAttr = 0x60;       // 6 Footer prompts: black on brown
 
 using test::CrLfLines;
 
-constexpr LocalTime kSunday20December{2026, 12, 20, 10LL * 3600 * kSecond};
-
 // The calendar started with a span argument, by default on 20 December
 // 2026 (a Sunday); view start November 2026, so December is the upper
 // middle box and today sits at row 10, columns 31-32.
-struct CalendarRig {
-  explicit CalendarRig(const std::string& schedule = "", bool mouse = false, LocalTime today = kSunday20December)
-      : m(Adapter::kEga, today) {
-    if (!schedule.empty()) testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", schedule);
-    if (mouse) m.pc.mouse.set_installed(true);
-  }
+struct CalendarRig : testing_support::CalendarFixture<CalendarRig> {
+  using CalendarFixture::CalendarFixture;
 
   CalendarStep Start(const std::string& command_line = "3") { return StartCalendar(run, command_line); }
 
   // One key a second apart, each through one pass of the month loop: the
   // loop keeps only the last key of those waiting.
   CalendarStep Press(const std::string& name) {
-    m.console.Key(name, kSecond);
+    script.Key(name, kSecond);
     return MonthLoopPass(run);
   }
   CalendarStep ClickAt(int row, int column) {
-    m.console.Click(row, column, kMouseLeft, kSecond);
+    script.Click(row, column, kMouseLeft, kSecond);
     return MonthLoopPass(run);
   }
 
-  std::string Text(int row, int column, int length) const { return PageText(m.pc.video, 0, row, column, length); }
-  uint8_t Attr(int row, int column) const { return PageAttr(m.pc.video, 0, row, column); }
-  std::string File() const { return testing_support::ReadHostFile(m.drive.root() / "QELCLDR.SKD"); }
   void PlaceCursor(int row, int column) {
     run.month.CursorRow = static_cast<int16_t>(row);
     run.month.CursorColumn = static_cast<int16_t>(column);
   }
-
-  testing_support::TestMachine m;
-  CalendarRun run{m.pc};
 };
 
 TEST(MonthDisplay, SixBoxesWithTodayAndRemindersMarked) {
@@ -98,8 +87,8 @@ TEST(MonthDisplay, SixBoxesWithTodayAndRemindersMarked) {
   EXPECT_EQ(rig.Attr(10, 34), kMenuAttr) << "21 December has none";
   EXPECT_EQ(rig.Attr(10, 6), kMenuAttr) << "22 November";
 
-  EXPECT_EQ(rig.m.pc.video.cursor_row(), 10);
-  EXPECT_EQ(rig.m.pc.video.cursor_col(), 32);
+  EXPECT_EQ(rig.pc.video.cursor_row(), 10);
+  EXPECT_EQ(rig.pc.video.cursor_col(), 32);
   // 17 characters from (80 - 17) / 2 = 31.5, taken to the even 32.
   EXPECT_EQ(rig.Text(14, 1, 80), std::string(31, ' ') + " 20DEC26  Meet Bob " + std::string(30, ' '));
   EXPECT_EQ(rig.Attr(14, 32), kFooterAttr);
@@ -157,7 +146,7 @@ TEST(MonthDisplay, PagingStaysWithinTheSpan) {
   };
   for (const Case& c : cases) {
     CalendarRig rig(CrLfLines({"<*>"}));
-    if (std::string(c.span).empty()) rig.m.console.Key("Enter", kSecond);
+    if (std::string(c.span).empty()) rig.script.Key("Enter", kSecond);
     rig.Start(c.span);
     for (const char* key : c.keys) rig.Press(key);
     EXPECT_EQ(rig.run.month.ViewMonth, c.want_month) << "span " << c.span << ", " << c.keys.size() << " keys";
@@ -280,11 +269,11 @@ TEST(MonthDisplay, WaitingForAKeyRestsUntilTheClocksNextSecond) {
   rig.Start();
   rig.run.pending_message.clear();  // its flashing has timed waits of its own
   for (const char* key : {"Right", "Left"}) {
-    const size_t before = rig.m.console.rests_asked().size();
+    const size_t before = rig.script.rests_asked().size();
     const int16_t column = rig.run.month.CursorColumn;
-    rig.m.console.Key(key, 10 * kSecond + kSecond / 2);  // mid-second
+    rig.script.Key(key, 10 * kSecond + kSecond / 2);  // mid-second
     MonthLoopPass(rig.run);
-    const std::deque<int64_t>& rests = rig.m.console.rests_asked();
+    const std::deque<int64_t>& rests = rig.script.rests_asked();
     ASSERT_GT(rests.size(), before) << key;
     for (size_t i = before; i < rests.size(); ++i) {
       EXPECT_TRUE(testing_support::StartsASecond(rests[i])) << key << ", rest " << i - before;
@@ -329,9 +318,9 @@ TEST(CentreReminder, RCreatesAReminderWithItsDatePrefix) {
   CalendarRig rig(CrLfLines({"<*>"}));
   rig.Start();
   rig.PlaceCursor(10, 38);  // 22 December
-  rig.m.console.Key("R", kSecond);
-  rig.m.console.Type("Lunch", 2 * kSecond);
-  rig.m.console.Key("Enter", 3 * kSecond);
+  rig.script.Key("R", kSecond);
+  rig.script.Type("Lunch", 2 * kSecond);
+  rig.script.Key("Enter", 3 * kSecond);
   MonthLoopPass(rig.run);
   EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 22, 1), "22DEC26  Lunch");
   EXPECT_NE(rig.run.schedule.DirtyCount, 0);
@@ -347,10 +336,10 @@ TEST(CentreReminder, EmptyingSlot1LeavesSlot2Unmarked) {
   CalendarRig rig(CrLfLines({"23DEC26  First", "23DEC26  Second", "<*>"}));
   rig.Start();
   rig.PlaceCursor(10, 41);  // 23 December
-  rig.m.console.Key("Tab", kSecond);
-  rig.m.console.Key("Home", 2 * kSecond);
-  rig.m.console.Key("Ctrl-End", 3 * kSecond);
-  rig.m.console.Key("Enter", 4 * kSecond);
+  rig.script.Key("Tab", kSecond);
+  rig.script.Key("Home", 2 * kSecond);
+  rig.script.Key("Ctrl-End", 3 * kSecond);
+  rig.script.Key("Enter", 4 * kSecond);
   MonthLoopPass(rig.run);
   EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 23, 1), "");
   EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 23, 2), "23DEC26  Second");
@@ -361,9 +350,9 @@ TEST(CentreReminder, EmptyingSlot1LeavesSlot2Unmarked) {
 TEST(CentreReminder, EscChangesNothing) {
   CalendarRig rig(CrLfLines({"20DEC26  Meet Bob", "<*>"}));
   rig.Start();
-  rig.m.console.Key("r", kSecond);
-  rig.m.console.Type("zzz", 2 * kSecond);
-  rig.m.console.Key("Esc", 3 * kSecond);
+  rig.script.Key("r", kSecond);
+  rig.script.Type("zzz", 2 * kSecond);
+  rig.script.Key("Esc", 3 * kSecond);
   MonthLoopPass(rig.run);
   EXPECT_EQ(SlotText(rig.run.schedule, 2026, 12, 20, 1), "20DEC26  Meet Bob");
   EXPECT_EQ(rig.run.schedule.DirtyCount, 0);
@@ -371,12 +360,12 @@ TEST(CentreReminder, EscChangesNothing) {
 
 TEST(EndOfProgram, EscAtTheSpanQuestionThenNStartsAgain) {
   CalendarRig rig;
-  rig.m.console.Key("Esc", kSecond);
-  rig.m.console.Key("n", 2 * kSecond);
+  rig.script.Key("Esc", kSecond);
+  rig.script.Key("n", 2 * kSecond);
   EXPECT_EQ(RunCalendar(rig.run, ""), CalendarStep::kRestart);
   CalendarRig again;
-  again.m.console.Key("Esc", kSecond);
-  again.m.console.Key("y", 2 * kSecond);
+  again.script.Key("Esc", kSecond);
+  again.script.Key("y", 2 * kSecond);
   EXPECT_EQ(RunCalendar(again.run, ""), CalendarStep::kEnd);
 }
 
@@ -384,27 +373,27 @@ TEST(EndOfProgram, SavesChangesThenAsks) {
   CalendarRig rig(CrLfLines({"a note", "<*>"}));
   rig.Start();
   rig.PlaceCursor(10, 38);
-  rig.m.console.Key("r", kSecond);
-  rig.m.console.Type("Tea", 2 * kSecond);
-  rig.m.console.Key("Enter", 3 * kSecond);
+  rig.script.Key("r", kSecond);
+  rig.script.Type("Tea", 2 * kSecond);
+  rig.script.Key("Enter", 3 * kSecond);
   MonthLoopPass(rig.run);
   // N with notes in the undated list goes back to the month display.
-  rig.m.console.Key("Esc", kSecond);
-  rig.m.console.Key("n", 2 * kSecond);
+  rig.script.Key("Esc", kSecond);
+  rig.script.Key("n", 2 * kSecond);
   EXPECT_EQ(MonthLoopPass(rig.run), CalendarStep::kMonthLoop);
   EXPECT_EQ(rig.File(), "a note\r\n22DEC26  Tea\r\n<*>\r\n");
-  rig.m.console.Key("Esc", kSecond);
-  rig.m.console.Key("y", 2 * kSecond);
+  rig.script.Key("Esc", kSecond);
+  rig.script.Key("y", 2 * kSecond);
   EXPECT_EQ(MonthLoopPass(rig.run), CalendarStep::kEnd);
 }
 
 TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
   CalendarRig rig(CrLfLines({"20DEC26  Meet Bob", "<*>"}));
   rig.Start();
-  rig.m.console.Key("r", kSecond);
-  rig.m.console.Key("End", 2 * kSecond);
-  rig.m.console.Type("!", 3 * kSecond);
-  rig.m.console.Key("Enter", 4 * kSecond);
+  rig.script.Key("r", kSecond);
+  rig.script.Key("End", 2 * kSecond);
+  rig.script.Type("!", 3 * kSecond);
+  rig.script.Key("Enter", 4 * kSecond);
   MonthLoopPass(rig.run);
   // The file size limit stops the write half way, as a full disk would.
   const std::string before = rig.File();
@@ -413,7 +402,7 @@ TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
     rig.Press("s");
   }
   EXPECT_NE(rig.run.schedule.DirtyCount, 0);
-  EXPECT_NE(PageText(rig.m.pc.video, 0, 25, 1, 80).find("not saved"), std::string::npos);
+  EXPECT_NE(PageText(rig.pc.video, 0, 25, 1, 80).find("not saved"), std::string::npos);
   EXPECT_EQ(rig.File(), before);
   rig.Press("s");
   EXPECT_EQ(rig.File(), "20DEC26  Meet Bob!\r\n<*>\r\n");
@@ -424,11 +413,11 @@ TEST(EndOfProgram, AFailedSaveKeepsTheOldFileAndSaysSo) {
 TEST(Save, AnImportWhileOpenIsMergedAndSaid) {
   CalendarRig rig(CrLfLines({"A note", "05JAN27  Dentist", "<*>"}));
   rig.Start();
-  testing_support::WriteHostFile(rig.m.drive.root() / "QELCLDR.SKD",
+  testing_support::WriteHostFile(rig.drive.root() / "QELCLDR.SKD",
                                  CrLfLines({"A note", "05JAN27  Dentist", "10JAN27  Imported", "<*>"}));
-  rig.m.console.Key("r", kSecond);
-  rig.m.console.Type("Edited", 2 * kSecond);
-  rig.m.console.Key("Enter", 3 * kSecond);
+  rig.script.Key("r", kSecond);
+  rig.script.Type("Edited", 2 * kSecond);
+  rig.script.Key("Enter", 3 * kSecond);
   MonthLoopPass(rig.run);
   rig.Press("s");
   EXPECT_EQ(rig.File(), CrLfLines({"A note", "20DEC26  Edited", "05JAN27  Dentist", "10JAN27  Imported", "<*>"}));
@@ -451,21 +440,21 @@ TEST(ColourScreen, AColourFileThatCannotBeSavedIsSaid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CalendarRig rig(CrLfLines({"<*>"}));
-    const std::filesystem::path color = rig.m.drive.root() / "COLOR.DAT";
+    const std::filesystem::path color = rig.drive.root() / "COLOR.DAT";
     if (c.blocked) {
       std::filesystem::create_directory(color);
-      std::filesystem::create_directory(rig.m.drive.root() / "COLOR.DAT.NEW");
+      std::filesystem::create_directory(rig.drive.root() / "COLOR.DAT.NEW");
     }
     rig.Start();
     if (!c.blocked) testing_support::WriteHostFile(color, "theirs\r\n");
-    rig.m.console.Key("R", 2 * kSecond);
-    rig.m.console.Key("X", 3 * kSecond);
-    rig.m.console.Key("Y", 4 * kSecond);
+    rig.script.Key("R", 2 * kSecond);
+    rig.script.Key("X", 3 * kSecond);
+    rig.script.Key("Y", 4 * kSecond);
     rig.Press("Shift-Tab");
     EXPECT_EQ(rig.run.pending_message, c.message);
     if (!c.blocked) {
       EXPECT_EQ(testing_support::ReadHostFile(color), "theirs\r\n");
-      EXPECT_TRUE(std::filesystem::is_regular_file(rig.m.drive.root() / "COLOR.DAT.NEW"));
+      EXPECT_TRUE(std::filesystem::is_regular_file(rig.drive.root() / "COLOR.DAT.NEW"));
     }
   }
 }

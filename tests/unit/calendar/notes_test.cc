@@ -14,10 +14,7 @@
 #include "calendar/notes.h"
 #include "calendar/schedule.h"
 #include "platform/machine/scripted_console.h"
-#include "tests/support/recording_sink.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/test_machine.h"
-#include "tests/support/watched_console.h"
+#include "tests/support/calendar_rig.h"
 #include "tests/support/virtual_time.h"
 
 namespace qel {
@@ -53,45 +50,23 @@ std::string Line78(const std::string& text) { return text + std::string(78 - tex
 // and an empty schedule; the undated list then set as a test needs it and
 // the window opened over the month display with keys queued one second
 // apart. The screen is kept as it stood when each key arrived.
-struct NotesRig : testing_support::WatchedMachine {
-  explicit NotesRig(const std::vector<std::string>& notes = {}) {
-    testing_support::WriteHostFile(drive.root() / "QELCLDR.SKD", "<*>\r\n");
+struct NotesRig : testing_support::CalendarFixture<NotesRig> {
+  explicit NotesRig(const std::vector<std::string>& notes = {}) : CalendarFixture(ScheduleOf({})) {
     console.on_key = [this] { seen.push_back({PageDump(pc.video, 0), pc.video.cursor_row(), pc.video.cursor_col()}); };
     StartCalendar(run, "3");
-    for (const std::string& note : notes) {
-      ++run.schedule.UndatedCount;
-      StoreUndated(run.schedule, run.schedule.UndatedCount, note);
-    }
-  }
-
-  NotesRig& Key(const std::string& name, int64_t after = kSecond) {
-    script.Key(name, at += after);
-    return *this;
-  }
-  NotesRig& Keys(const std::vector<std::string>& names, int64_t apart = kSecond) {
-    for (const std::string& name : names) Key(name, apart);
-    return *this;
-  }
-  NotesRig& Type(const std::string& text) {
-    script.Type(text, at += kSecond);
-    return *this;
+    for (const std::string& note : notes) AddNote(note);
   }
 
   // Opens the window from the date (day 0: none) and runs it until Esc.
   void Show(int16_t year = 2026, int16_t month = 12, int16_t day = 0) { ShowNotes(run, {year, month, day, 1}); }
 
-  std::vector<std::string> Notes() const {
-    return {run.schedule.UndatedList.begin() + 1, run.schedule.UndatedList.begin() + 1 + run.schedule.UndatedCount};
-  }
   // The current line's text when the last key (the closing Esc) arrived.
   std::string CurrentAtEsc() const {
     std::string text = seen.back().Text(14, 2, 78);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
-  CalendarRun run{pc};
   std::vector<Seen> seen;
-  int64_t at = 0;
 };
 
 TEST(Notes, OpensOnTheFirstLineFromLine2CarryingTheDate) {

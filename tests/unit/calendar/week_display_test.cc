@@ -14,16 +14,13 @@
 #include "calendar/schedule.h"
 #include "calendar/week_display.h"
 #include "platform/machine/scripted_console.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/calendar_rig.h"
 #include "tests/support/virtual_time.h"
-#include "tests/support/dos_lines.h"
 
 namespace qel {
 namespace {
 
 using test::kSecond;
-using test::CrLfLines;
 // Longer than a flashed message with its alarm, so the next key is not taken by it.
 constexpr int64_t kAfterFlash = 30 * kSecond;
 
@@ -34,11 +31,6 @@ constexpr uint8_t kTextAttr = 0x57;       // 4 Display of text: entry rows
 constexpr uint8_t kErrorAttr = 0x4E;      // 5 Error displays
 constexpr uint8_t kFooterAttr = 0x60;     // 6 Footer prompts: row 24
 constexpr uint8_t kHighlightAttr = 0x1E;  // 7 Highlight color: today's header
-
-std::string DateText(const ScheduleDate& date) {
-  return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day) + " slot " +
-         std::to_string(date.slot);
-}
 
 struct Place {
   int row;
@@ -52,29 +44,10 @@ std::ostream& operator<<(std::ostream& out, const Place& place) {
 // The calendar started with a three-year span (2025-2027) on Sunday 20
 // December 2026, then the week display entered with keys and clicks queued
 // one second apart.
-struct WeekRig {
-  explicit WeekRig(const std::vector<std::string>& lines = {}, bool mouse = false) {
-    const std::string bytes = CrLfLines(lines);
-    testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", bytes + "<*>\r\n");
-    if (mouse) m.pc.mouse.set_installed(true);
+struct WeekRig : testing_support::CalendarFixture<WeekRig> {
+  explicit WeekRig(const std::vector<std::string>& lines = {}, bool mouse = false)
+      : CalendarFixture(ScheduleOf(lines), mouse) {
     StartCalendar(run, "3");
-  }
-
-  WeekRig& Key(const std::string& name, int64_t after = kSecond) {
-    m.console.Key(name, at += after);
-    return *this;
-  }
-  WeekRig& Keys(const std::vector<std::string>& names) {
-    for (const std::string& name : names) Key(name);
-    return *this;
-  }
-  WeekRig& Type(const std::string& text) {
-    m.console.Type(text, at += kSecond);
-    return *this;
-  }
-  WeekRig& Click(int row, int column) {
-    m.console.Click(row, column, kMouseLeft, at += kSecond);
-    return *this;
   }
 
   // Runs the display from the date, slot 1, until Esc or F7.
@@ -83,10 +56,6 @@ struct WeekRig {
     ShowWeekDisplay(run);
   }
 
-  std::string Text(int row, int column, int length) const { return PageText(m.pc.video, 0, row, column, length); }
-  uint8_t Attr(int row, int column) const { return PageAttr(m.pc.video, 0, row, column); }
-  std::string File() const { return testing_support::ReadHostFile(m.drive.root() / "QELCLDR.SKD"); }
-  std::string Selected() const { return DateText(run.schedule.SelectedDate); }
   // The highlighted entry row, (0,0) for none.
   Place Highlight() const {
     for (int row = 3; row <= 22; ++row) {
@@ -96,10 +65,6 @@ struct WeekRig {
     }
     return {0, 0};
   }
-
-  testing_support::TestMachine m;
-  CalendarRun run{m.pc};
-  int64_t at = 0;
 };
 
 TEST(WeekDisplay, FrameHeadersAndFooter) {
@@ -137,9 +102,9 @@ TEST(WeekDisplay, FrameHeadersAndFooter) {
   EXPECT_EQ(rig.Attr(25, 1), kPromptsAttr);
   EXPECT_EQ(rig.Text(24, 1, 80), std::string(80, ' '));
   EXPECT_EQ(rig.Attr(24, 80), kFooterAttr);
-  EXPECT_EQ(rig.m.pc.video.cursor_row(), 25);
-  EXPECT_EQ(rig.m.pc.video.cursor_col(), 78);
-  EXPECT_TRUE(rig.m.pc.video.cursor_visible());
+  EXPECT_EQ(rig.pc.video.cursor_row(), 25);
+  EXPECT_EQ(rig.pc.video.cursor_col(), 78);
+  EXPECT_TRUE(rig.pc.video.cursor_visible());
 }
 
 TEST(WeekDisplay, WeekAcrossTheYearShowsEachDate) {
