@@ -252,7 +252,7 @@ ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProg
     // Read under the lock, so that a program writing it now is waited for;
     // one that holds it too long finds the file read all the same, whole.
     FileLock lock;
-    dos.Lock(kScheduleFileName, lock, kLockWaitMs);
+    dos.LockToRead(kScheduleFileName, lock, kLockWaitMs);
     err = dos.ReadWhole(kScheduleFileName, bytes, &schedule.DiskIdentity);
   }
   // A file that cannot be opened or read ends the reading at once.

@@ -40,7 +40,7 @@ int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_l
   {
     // A program writing it now is waited for.
     FileLock lock;
-    dos.Lock(dos_path, lock, kLockWaitMs);
+    dos.LockToRead(dos_path, lock, kLockWaitMs);
     err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out, as_read);
   }
   if (cut != nullptr) *cut = left_out;

@@ -205,7 +205,7 @@ void Scanner(MenuRun& run) {
   {
     // A program writing it now is waited for.
     FileLock lock;
-    run.pc.dos.Lock(ScanFilePath(run.shell), lock, kLockWaitMs);
+    run.pc.dos.LockToRead(ScanFilePath(run.shell), lock, kLockWaitMs);
     err = run.pc.dos.ReadWhole(ScanFilePath(run.shell), bytes, &s.file_read);
   }
   run.shell.ErrorCode = static_cast<int16_t>(err);

@@ -137,6 +137,9 @@ class Dos {
   int Rewrite(std::string_view dos_path, std::string_view bytes, FileIdentity& as_read) const;
   // The file's lock (see file_lock.h), held until `lock` is released.
   int Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const;
+  // The lock a read takes to wait for a program writing the file now
+  // (FileLock::TakeToRead): none is made where none is.
+  int LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms) const;
   int MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const;
   // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;

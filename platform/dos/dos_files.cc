@@ -344,6 +344,12 @@ int Dos::Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const {
   return lock.Take(host, wait_ms);
 }
 
+int Dos::LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms) const {
+  std::string host;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  return lock.TakeToRead(host, wait_ms);
+}
+
 int Dos::MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const {
   std::string host;
   if (const int err = Resolve(dos_path, host); err != kDosOk) return err;

@@ -161,9 +161,21 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
   return *this;
 }
 
-int FileLock::Take(const std::string& host_path, int wait_ms) {
+int FileLock::Take(const std::string& host_path, int wait_ms) { return TakeAt(LockFilePath(host_path), wait_ms); }
+
+int FileLock::TakeToRead(const std::string& host_path, int wait_ms) {
+  const std::string path = LockFilePath(host_path);
+  struct stat st;
+  if (!LockFiles().contains(path) && lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    Release();
+    return kDosOk;
+  }
+  return TakeAt(path, wait_ms);
+}
+
+int FileLock::TakeAt(const std::string& lock_path, int wait_ms) {
   Release();
-  HeldLockFile* held = EntryOf(LockFilePath(host_path));
+  HeldLockFile* held = EntryOf(lock_path);
   if (held->writers == 0) {
     const int err = OpenLocked(held->path, O_RDWR, F_WRLCK, kWriterByte, DeadlineIn(wait_ms), held->writer_fd);
     if (err != kDosOk) {

@@ -37,10 +37,17 @@ class FileLock {
   // elsewhere after the wait; the DOS error of a lock file that cannot be
   // made (a read-only directory), with nothing held.
   int Take(const std::string& host_path, int wait_ms = kLockWaitMs);
+  // Take for a read, which only waits for a program writing the file now:
+  // where no lock file is (and this process holds nothing on it) no program
+  // writes it, so none is made and nothing is held. A writer that starts
+  // meanwhile replaces the file whole, after the read opened the old one.
+  int TakeToRead(const std::string& host_path, int wait_ms = kLockWaitMs);
   void Release();
   bool held() const { return held_ != nullptr; }
 
  private:
+  int TakeAt(const std::string& lock_path, int wait_ms);
+
   HeldLockFile* held_ = nullptr;
 };
 

@@ -77,6 +77,39 @@ TEST_F(FileLocks, OpenMarkTellsOfAnotherProgramWithTheFileOpen) {
   EXPECT_FALSE(c_.Has(".QELCLDR.SKD.lock"));
 }
 
+// A read waits for a writer's lock; where no lock file is there is no
+// writer, and it makes none (a lock file made and removed at every read of
+// a menu file was most of a sub-menu key's time).
+TEST_F(FileLocks, AReadWaitsForAWriterAndMakesNoLockFileWhereNoneIs) {
+  const Dos dos = MakeDos();
+  FileLock lock;
+  EXPECT_EQ(dos.LockToRead("\\qelcldr.skd", lock, kShortWaitMs), kDosOk);
+  EXPECT_FALSE(lock.held());
+  EXPECT_FALSE(c_.Has(".QELCLDR.SKD.lock"));
+  {
+    LockHolder other(Schedule(), LockHolder::Holds::kLock);
+    EXPECT_EQ(dos.LockToRead("\\QELCLDR.SKD", lock, kShortWaitMs), kDosFileInUse);
+    EXPECT_FALSE(lock.held());
+  }
+  {
+    // Another program's open mark keeps the lock file: the read takes the
+    // lock in it, and leaves the file to the mark.
+    LockHolder other(Schedule(), LockHolder::Holds::kOpenMark);
+    EXPECT_EQ(dos.LockToRead("\\QELCLDR.SKD", lock, kShortWaitMs), kDosOk);
+    EXPECT_TRUE(lock.held());
+    lock.Release();
+    EXPECT_TRUE(c_.Has(".QELCLDR.SKD.lock"));
+  }
+  // Under this process's own lock the read takes it too, without waiting.
+  FileLock outer;
+  ASSERT_EQ(outer.Take(Schedule(), kShortWaitMs), kDosOk);
+  EXPECT_EQ(dos.LockToRead("\\QELCLDR.SKD", lock, 0), kDosOk);
+  EXPECT_TRUE(lock.held());
+  lock.Release();
+  outer.Release();
+  EXPECT_FALSE(c_.Has(".QELCLDR.SKD.lock"));
+}
+
 TEST_F(FileLocks, ALockFileLeftByAKilledHolderIsNoLock) {
   c_.File(".QELCLDR.SKD.lock", "");
   FileLock lock;
