@@ -19,11 +19,12 @@ constexpr double kMoreAlarmSetting = 2.0;
 bool ReadNamedFile(const Dos& dos, const Shell& shell, std::string& bytes,
                    const std::function<void(const std::string&)>& before_read) {
   const std::string path = shell.MenuPath + "\\" + shell.ReminderFileName;
-  if (before_read) {
-    std::string host_path;
-    if (dos.Resolve(path, host_path) == kDosOk) before_read(host_path);
-  }
-  return dos.ReadWhole(path, bytes) == kDosOk;
+  if (!before_read) return dos.ReadWhole(path, bytes) == kDosOk;
+  // Looked up once: a missing file is looked for in the whole directory.
+  std::string host_path;
+  if (dos.Resolve(path, host_path) != kDosOk) return false;
+  before_read(host_path);
+  return ReadHostFileWhole(host_path, bytes) == kDosOk;
 }
 
 }  // namespace
