@@ -141,15 +141,25 @@ std::string RealPathOr(const std::string& path, const std::string& otherwise) {
 
 }  // namespace
 
+namespace {
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string LockFileIn(const std::string& dir, const std::string& file) {
+  return (dir == "/" ? "" : dir) + "/." + NameOf(file) + ".lock";
+}
+
+}  // namespace
+
 std::string LockFilePath(const std::string& host_path) {
   // The file a link names is the one written, so its lock is beside it;
   // the directory is named as the kernel knows it, whichever way the path
   // went there.
-  std::string file = host_path;
-  struct stat st;
-  if (lstat(host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) file = RealPathOr(host_path, host_path);
-  const std::string dir = RealPathOr(DirectoryOf(file), DirectoryOf(file));
-  return (dir == "/" ? "" : dir) + "/." + NameOf(file) + ".lock";
+  const std::string file = IsLink(host_path) ? RealPathOr(host_path, host_path) : host_path;
+  return LockFileIn(RealPathOr(DirectoryOf(file), DirectoryOf(file)), file);
 }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -164,12 +174,18 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 int FileLock::Take(const std::string& host_path, int wait_ms) { return TakeAt(LockFilePath(host_path), wait_ms); }
 
 int FileLock::TakeToRead(const std::string& host_path, int wait_ms) {
-  const std::string path = LockFilePath(host_path);
-  struct stat st;
-  if (!LockFiles().contains(path) && lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
-    Release();
+  Release();
+  const auto missing = [](const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+  };
+  // Holding none, a lock file beside a file that is no link is found by
+  // whichever name its directory has here.
+  if (LockFiles().empty() && !IsLink(host_path) && missing(LockFileIn(DirectoryOf(host_path), host_path))) {
     return kDosOk;
   }
+  const std::string path = LockFilePath(host_path);
+  if (!LockFiles().contains(path) && missing(path)) return kDosOk;
   return TakeAt(path, wait_ms);
 }
 

@@ -92,6 +92,18 @@ TEST_F(FileLocks, AReadWaitsForAWriterAndMakesNoLockFileWhereNoneIs) {
     EXPECT_FALSE(lock.held());
   }
   {
+    // The lock of a file read through a link is its target's, and the
+    // directory is found by another name too.
+    c_.Dir("sub");
+    c_.File("sub/QELCLDR.SKD", "old\r\n");
+    ASSERT_EQ(symlink("sub/QELCLDR.SKD", c_.Path("QELCLDR.LNK").c_str()), 0);
+    ASSERT_EQ(symlink("sub", c_.Path("SUBLINK").c_str()), 0);
+    LockHolder other(c_.Path("sub/QELCLDR.SKD"), LockHolder::Holds::kLock);
+    EXPECT_EQ(dos.LockToRead("\\QELCLDR.LNK", lock, kShortWaitMs), kDosFileInUse);
+    EXPECT_EQ(dos.LockToRead("\\SUBLINK\\QELCLDR.SKD", lock, kShortWaitMs), kDosFileInUse);
+    EXPECT_FALSE(lock.held());
+  }
+  {
     // Another program's open mark keeps the lock file: the read takes the
     // lock in it, and leaves the file to the mark.
     LockHolder other(Schedule(), LockHolder::Holds::kOpenMark);
