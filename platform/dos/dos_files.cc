@@ -52,13 +52,13 @@ FileIdentity IdentityOf(const struct stat& st) {
           static_cast<int64_t>(st.st_mtim.tv_sec) * kNanosPerSecond + st.st_mtim.tv_nsec};
 }
 
-// Opens a file for reading or writing; only regular files are text files (a
-// FIFO would hang the program, a directory is no file).
-int OpenFile(const std::string& host_path, int flags, int& fd) {
+// Opens a file for reading or writing, `st` what it is; only regular files
+// are text files (a FIFO would hang the program, a directory is no file).
+int OpenFile(const std::string& host_path, int flags, int& fd, struct stat& st) {
   fd = open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return ErrorOf(errno, host_path);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  // F_SETFL sets the status flags open was given (O_APPEND), without O_NONBLOCK.
+  if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, flags) != 0) {
     const int err = errno;
     close(fd);
     return NoteHostReason(kDosPathFileAccess, std::strerror(err));
@@ -163,12 +163,10 @@ namespace {
 template <class Reserve, class Take>
 int ReadBlocks(const std::string& host, Reserve reserve, Take take, FileIdentity* as_read = nullptr) {
   int fd = -1;
-  if (const int err = OpenFile(host, O_RDONLY, fd); err != kDosOk) return err;
   struct stat st;
-  if (fstat(fd, &st) == 0) {
-    if (st.st_size > 0) reserve(static_cast<size_t>(st.st_size));
-    if (as_read != nullptr) *as_read = IdentityOf(st);
-  }
+  if (const int err = OpenFile(host, O_RDONLY, fd, st); err != kDosOk) return err;
+  if (st.st_size > 0) reserve(static_cast<size_t>(st.st_size));
+  if (as_read != nullptr) *as_read = IdentityOf(st);
   char buf[65536];
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
@@ -396,7 +394,8 @@ int Dos::Append(std::string_view dos_path, std::string_view bytes) const {
   std::string host;
   if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
   int fd = -1;
-  if (const int err = OpenFile(host, O_WRONLY | O_APPEND | O_CREAT, fd); err != kDosOk) {
+  struct stat st;
+  if (const int err = OpenFile(host, O_WRONLY | O_APPEND | O_CREAT, fd, st); err != kDosOk) {
     return err;
   }
   int err = WriteAll(fd, bytes) ? 0 : errno;
