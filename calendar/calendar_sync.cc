@@ -65,7 +65,7 @@ std::string RunCommand(const std::vector<std::string>& command, ProgramRunner ru
 void Flash(CalendarRun& run, std::string message) {
   int16_t width = kScreenWidth;
   int16_t upper = 0;
-  FlashMessage(run.pc, run.screen, run.timing, width, message, kSyncRow, upper, kMessageAlarm, kColorError);
+  FlashMessage(run.pc, run.screen, run.timing, width, message, kSyncRow, upper, kMessageAlarm, Color::kError);
 }
 
 // Shows what was drawn before the program waits for the sync.
@@ -116,7 +116,7 @@ std::string SyncRound(const SyncSetting& setting, ProgramRunner run_helper, Prog
 
 std::string SyncBeforeLoad(CalendarRun& run) {
   if (!SettingInForce()) return {};
-  WriteHiddenAt(run.pc, run.screen, kWaitRow, 1, kColorPrompts, "    Please wait!   Syncing calendar file!      ");
+  WriteHiddenAt(run.pc, run.screen, kWaitRow, 1, Color::kPrompts, "    Please wait!   Syncing calendar file!      ");
   Show(run);
   return RoundOfSetting();
 }
@@ -127,8 +127,8 @@ void ShowSyncFailure(CalendarRun& run, std::string message) {
 
 bool SyncAfterSave(CalendarRun& run) {
   if (!SettingInForce()) return false;
-  ClearRows(run.pc, run.screen, kScreenWidth, kSyncRow, kSyncRow, kColorPlain);
-  WriteHiddenAt(run.pc, run.screen, kSyncRow, 1, kColorFooter, " Syncing Reminder Schedule File:  QELCLDR.SKD ");
+  ClearRows(run.pc, run.screen, kScreenWidth, kSyncRow, kSyncRow, Color::kPlain);
+  WriteHiddenAt(run.pc, run.screen, kSyncRow, 1, Color::kFooter, " Syncing Reminder Schedule File:  QELCLDR.SKD ");
   Show(run);
   std::string before;
   run.pc.dos.ReadWhole(kScheduleFileName, before);

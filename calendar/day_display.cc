@@ -61,7 +61,7 @@ constexpr std::array<HelpLine, 6> kHelpLines = {{
 }};
 constexpr DisplayHelp kDayHelp = {{"[ DATE DISPLAY HELP ]", {15, 4, 23, 55}, 7, kHelpLines}, 22, 14};
 
-void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
+void WriteAt(CalendarRun& run, int row, int column, Color color_entry, std::string_view text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
@@ -82,18 +82,18 @@ void DrawWindow(CalendarRun& run) {
   int16_t left = 3;
   int16_t bottom = 23;
   int16_t right = 75;
-  DrawFrame(run.pc, run.screen, "", box, top, left, bottom, right, 0, kColorMenu, kColorText);
+  DrawFrame(run.pc, run.screen, "", box, top, left, bottom, right, 0, Color::kMenu, Color::kText);
   const std::string separator = "\xC7" + std::string(71, '\xC4') + "\xB6";
-  for (int row = 3; row <= 21; row += 2) WriteAt(run, row, 3, kColorMenu, separator);
-  for (const int row : {2, 12, 22}) WriteAt(run, row, kHookColumn, kColorMenu, "\xB0");
+  for (int row = 3; row <= 21; row += 2) WriteAt(run, row, 3, Color::kMenu, separator);
+  for (const int row : {2, 12, 22}) WriteAt(run, row, kHookColumn, Color::kMenu, "\xB0");
 }
 
 void WriteHeader(CalendarRun& run) {
   const ScheduleDate& at = run.day.shown;
-  const double color = IsToday(run.schedule, at) ? kColorHighlight : kColorMenu;
+  const Color color = IsToday(run.schedule, at) ? Color::kHighlight : Color::kMenu;
   // The row as the frame left it, so a longer date or weekday of the day
   // before leaves nothing behind.
-  WriteAt(run, kHeaderRow, 5, kColorText, std::string(kShownWidth, ' '));
+  WriteAt(run, kHeaderRow, 5, Color::kText, std::string(kShownWidth, ' '));
   WriteAt(run, kHeaderRow, 5, color, "  " + FormatDate(at.day, at.month, at.year, kDateLong));
   WriteAt(run, kHeaderRow, 35, color, WeekdayNameOf({at.year, at.month, at.day}, 0));
   WriteAt(run, kHeaderRow, 74, color, " ");
@@ -105,12 +105,12 @@ void WriteRows(CalendarRun& run) {
     const std::string& line = day.lines[LineOfRow(row)];
     std::string shown = line.size() > 9 ? line.substr(9, kShownWidth) : std::string();
     shown.resize(kShownWidth, ' ');
-    WriteAt(run, row, 5, row == day.cursor_row ? kColorPrompts : kColorText, shown);
+    WriteAt(run, row, 5, row == day.cursor_row ? Color::kPrompts : Color::kText, shown);
   }
   std::string full = " " + day.lines[LineOfRow(day.cursor_row)] + " ";
   full.resize(80, ' ');
-  WriteAt(run, kLineRow, 1, kColorFooter, full);
-  WriteAt(run, kFooterRow, 1, kColorPrompts, kFooter);
+  WriteAt(run, kLineRow, 1, Color::kFooter, full);
+  WriteAt(run, kFooterRow, 1, Color::kPrompts, kFooter);
 }
 
 // Tab: the row's line edited and filed where its date says.

@@ -17,7 +17,7 @@ constexpr std::string_view kFieldMark = "\xB2";
 }  // namespace
 
 void WriteEditFooter(CalendarRun& run) {
-  SelectColor(run.pc, run.screen, kColorPrompts);
+  SelectColor(run.pc, run.screen, Color::kPrompts);
   HideCursorAt(run.pc, kFooterRow, 1);
   run.pc.video.Write("[       Press <F1> for Help,  <Esc> to cancel,  or <ENTER> when correct.       ]");
 }
@@ -25,7 +25,7 @@ void WriteEditFooter(CalendarRun& run) {
 bool EditEntryOnRow(CalendarRun& run, int16_t row, std::string& text) {
   Pc& pc = run.pc;
   WriteEditFooter(run);
-  SelectColor(pc, run.screen, kColorBlock);
+  SelectColor(pc, run.screen, Color::kBlock);
   HideCursorAt(pc, row, 1);
   pc.video.Write(kFieldMark);
   HideCursorAt(pc, row, 80);
@@ -35,7 +35,7 @@ bool EditEntryOnRow(CalendarRun& run, int16_t row, std::string& text) {
   int16_t field_length = kFieldLength;
   int16_t status = 0;
   int16_t cursor_position = kEntryTextPosition;
-  EditLine(run.editor, 80, text, field_length, status, row, kFieldColumn, cursor_position, kColorBlock);
+  EditLine(run.editor, 80, text, field_length, status, row, kFieldColumn, cursor_position, Color::kBlock);
   return status == 0;
 }
 

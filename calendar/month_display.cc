@@ -64,10 +64,9 @@ bool HasReminder(const Schedule& schedule, int16_t year, int16_t month, int16_t 
 // Today stands on the Error displays background, its number in the
 // Highlight color when it has a reminder, else black.
 uint8_t DayAttribute(const ScreenState& state, bool reminder, bool today) {
-  const ColorEntry& highlight = state.ColorTable[kColorHighlight];
-  if (!today) return ColorAttribute(state.ColorTable[reminder ? kColorHighlight : kColorMenu]);
-  const uint8_t background = ColorAttribute(state.ColorTable[kColorError]) & 0xF0;
-  const uint8_t text = reminder ? (ColorAttribute(highlight) & 0x0F) : kBlack;
+  if (!today) return AttributeOf(state, reminder ? Color::kHighlight : Color::kMenu);
+  const uint8_t background = AttributeOf(state, Color::kError) & 0xF0;
+  const uint8_t text = reminder ? (AttributeOf(state, Color::kHighlight) & 0x0F) : kBlack;
   return static_cast<uint8_t>(background | text);
 }
 
@@ -78,13 +77,13 @@ void DrawMonthBox(Pc& pc, const ScreenState& state, const Schedule& schedule, Mo
   int16_t wanted = month;
   MonthInfo(wanted, name, days, year);
   const bool current = month == schedule.CurrentMonth && year == schedule.CurrentYear;
-  SelectColor(pc, state, current ? kColorHighlight : kColorMenu);
+  SelectColor(pc, state, current ? Color::kHighlight : Color::kMenu);
   WriteAt(pc, top, column, kBoxTop);
   WriteAt(pc, top + 1, column, TitleRow(name, year));
   WriteAt(pc, top + 2, column, kBoxWeekdays);
   for (int week = 0; week < kWeekRows; ++week) WriteAt(pc, top + kFirstWeekBoxRow + week, column, kBoxWeek);
   WriteAt(pc, top + kFirstWeekBoxRow + kWeekRows, column, kBoxBottom);
-  SelectColor(pc, state, kColorHighlight);
+  SelectColor(pc, state, Color::kHighlight);
   WriteAt(pc, top + 1, column + 3, name);
 
   const int first = FirstDayColumn(month, year);
@@ -93,7 +92,7 @@ void DrawMonthBox(Pc& pc, const ScreenState& state, const Schedule& schedule, Mo
     const int row = top + kFirstWeekBoxRow + (cell - 1) / 7;
     const int day_column = column + 2 + 3 * ((cell - 1) % 7);
     if (cell < first || day >= days) {
-      SelectColor(pc, state, kColorMenu);
+      SelectColor(pc, state, Color::kMenu);
       WriteAt(pc, row, day_column, "  ");
       continue;
     }
@@ -149,14 +148,14 @@ void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, Banner
   int16_t left = 1;
   int16_t bottom = 5;
   int16_t right = 80;
-  DrawBanner(pc, state, windows, kind, box, top, left, bottom, right, 0, kColorMenu, kColorMenu);
+  DrawBanner(pc, state, windows, kind, box, top, left, bottom, right, 0, Color::kMenu, Color::kMenu);
 }
 
 void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,
                       const Schedule& schedule, MonthDisplay& view) {
   BeginComposing(pc, pages);
   DrawCalendarBanner(pc, state, windows, BannerKind::kTitleOnly);
-  ClearRows(pc, state, 80, 4, 24, kColorPlain);
+  ClearRows(pc, state, 80, 4, 24, Color::kPlain);
   view.CellMap = {};
 
   int16_t month = view.ViewMonth;
@@ -171,7 +170,7 @@ void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const Ca
     }
   }
   if (state.MousePresent != 0) {
-    SelectColor(pc, state, kColorMenu);
+    SelectColor(pc, state, Color::kMenu);
     for (const HookPlace& hook : kHookPlaces) WriteAt(pc, hook.row, hook.column, kMouseHook);
   }
   ShowComposed(pc, state);

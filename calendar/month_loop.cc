@@ -249,7 +249,7 @@ CalendarStep ActOnKey(CalendarRun& run, int16_t code, int16_t upper) {
 }
 
 void WriteFooter(CalendarRun& run) {
-  SelectColor(run.pc, run.screen, kColorPrompts);
+  SelectColor(run.pc, run.screen, Color::kPrompts);
   HideCursorAt(run.pc, kFooterRow, 1);
   run.pc.video.Write(kFooter);
 }
@@ -257,7 +257,7 @@ void WriteFooter(CalendarRun& run) {
 // The span question: 2, 3 or 4, Enter for this year and next; Esc is 27.
 int AskSpan(CalendarRun& run) {
   constexpr std::string_view kQuestion = " Do you want <2>, <3>, or <4> year span:   ";
-  SelectColor(run.pc, run.screen, kColorPrompts);
+  SelectColor(run.pc, run.screen, Color::kPrompts);
   HideCursorAt(run.pc, kSpanQuestionRow, kSpanQuestionColumn);
   run.pc.video.Write(kQuestion);
   ShowTypingCursorAt(run.pc, kSpanQuestionRow, kSpanQuestionColumn + static_cast<int>(kQuestion.size()) - 2);
@@ -276,13 +276,13 @@ int SpanFromCommandLine(std::string_view command_line) {
 void DrawStartBanner(CalendarRun& run) {
   run.windows.ScreenLines[0] = "QelCalendar";
   DrawCalendarBanner(run.pc, run.screen, run.windows, BannerKind::kWithTemplateRows);
-  SelectColor(run.pc, run.screen, kColorMenu);
+  SelectColor(run.pc, run.screen, Color::kMenu);
   HideCursorAt(run.pc, 4, 5);
   run.pc.video.Write("Version 2.5");
 }
 
 void BuildStore(CalendarRun& run, int span_answer) {
-  SelectColor(run.pc, run.screen, kColorPrompts);
+  SelectColor(run.pc, run.screen, Color::kPrompts);
   HideCursorAt(run.pc, kSpanQuestionRow, 1);
   run.pc.video.Write(" Please wait!   Building Far Memory Storage!  ");
   run.pc.PresentNow();
@@ -356,7 +356,7 @@ CalendarStep EndOfProgram(CalendarRun& run) {
   // display shows what the sync brought should the user stay.
   if (run.schedule.DirtyCount != 0 && SaveAndSync(run)) Redraw(run);
   std::string prompt = "Are you finished with QelCalendar";
-  SelectionPrompt(pc, run.screen, 80, kFooterRow, prompt, kColorPrompts);
+  SelectionPrompt(pc, run.screen, 80, kFooterRow, prompt, Color::kPrompts);
   std::string answer;
   int16_t upper = 0;
   int16_t code = 0;

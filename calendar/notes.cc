@@ -59,7 +59,7 @@ struct NotesWindow {
   bool help_shown = false;
 };
 
-void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
+void WriteAt(CalendarRun& run, int row, int column, Color color_entry, std::string_view text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
@@ -69,11 +69,11 @@ void DrawWindow(CalendarRun& run) {
   int16_t left = 1;
   int16_t bottom = kBottom;
   int16_t right = 80;
-  DrawFrame(run.pc, run.screen, "[ UNDATED REMINDERS AND NOTES ]", box, top, left, bottom, right, 1, kColorFrames,
-            kColorWindowText);
-  WriteAt(run, 11, 3, kColorPrompts,
+  DrawFrame(run.pc, run.screen, "[ UNDATED REMINDERS AND NOTES ]", box, top, left, bottom, right, 1, Color::kFrames,
+            Color::kWindowText);
+  WriteAt(run, 11, 3, Color::kPrompts,
           " <F1> for help, <KEY> or cursor to find, <Tab> to edit, or <Esc> to return: ");
-  WriteAt(run, 12, 1, kColorFrames, "\xCC" + std::string(kLineWidth, '\xCD') + "\xB9");
+  WriteAt(run, 12, 1, Color::kFrames, "\xCC" + std::string(kLineWidth, '\xCD') + "\xB9");
 }
 
 void DrawHelp(CalendarRun& run, NotesWindow& window) {
@@ -101,7 +101,7 @@ void EditCurrentLine(CalendarRun& run, LineList& list) {
   int16_t status = 0;
   int16_t cursor_position = 1;
   // The editor's footer goes where the footer left the cursor.
-  EditLine(run.editor, 80, text, field_length, status, kCurrentRow, 2, cursor_position, kColorBlock);
+  EditLine(run.editor, 80, text, field_length, status, kCurrentRow, 2, cursor_position, Color::kBlock);
   if (status == 0) AcceptEdit(list, std::move(text));
   DrawWindow(run);
 }
@@ -126,7 +126,7 @@ void ShowNotes(CalendarRun& run, const ScheduleDate& date) {
           [&run, &list] {
             DrawListRows(run.pc, run.screen, list, kNotesRows);
             // The key is echoed on the blanked row, not over the window.
-            ClearRowsHome(run.pc, run.screen, 80, 25, 25, kColorPlain);
+            ClearRowsHome(run.pc, run.screen, 80, 25, 25, Color::kPlain);
           },
       .wait =
           [&run] {

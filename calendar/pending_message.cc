@@ -16,7 +16,7 @@ void ShowPendingMessage(CalendarRun& run, int16_t row) {
   int16_t width = 80;
   int16_t upper = 0;
   FlashMessage(run.pc, run.screen, run.timing, width, run.pending_message, row, upper, kMessageAlarm,
-               kColorError);
+               Color::kError);
   run.pending_message.clear();
 }
 

@@ -21,13 +21,13 @@ bool UsableDate(const Schedule& schedule, const CellDate& date) {
 }  // namespace
 
 void ShowCursorReminder(CalendarRun& run) {
-  ClearRows(run.pc, run.screen, 80, kReminderRow, kReminderRow, kColorPlain);
+  ClearRows(run.pc, run.screen, 80, kReminderRow, kReminderRow, Color::kPlain);
   const CellDate date = CursorDate(run.month);
   if (!UsableDate(run.schedule, date)) return;
   const std::string& text = SlotText(run.schedule, date.year, date.month, date.day, 1);
   if (text.empty()) return;
   const int column = RoundHalfEven((80 - static_cast<int>(text.size())) / 2.0);
-  SelectColor(run.pc, run.screen, kColorFooter);
+  SelectColor(run.pc, run.screen, Color::kFooter);
   HideCursorAt(run.pc, kReminderRow, column);
   run.pc.video.Write(" " + text + " ");
 }

@@ -168,7 +168,7 @@ SavedParts SavedPartsOf(const Schedule& schedule) {
   return {undated.bytes(), store.bytes()};
 }
 
-void WriteAt(Pc& pc, const ScreenState& state, int16_t row, double color_entry, std::string_view text) {
+void WriteAt(Pc& pc, const ScreenState& state, int16_t row, Color color_entry, std::string_view text) {
   HideCursorAt(pc, row, 1);
   SelectColor(pc, state, color_entry);
   pc.video.Write(text);
@@ -262,12 +262,12 @@ ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProg
 }
 
 std::string LoadSchedule(Pc& pc, const ScreenState& state, Schedule& schedule) {
-  WriteAt(pc, state, kLoadRow, kColorPrompts, "    Please wait!   Loading calendar file!      ");
-  WriteAt(pc, state, kLoadRow + 1, kColorPrompts, Blanks(47));
+  WriteAt(pc, state, kLoadRow, Color::kPrompts, "    Please wait!   Loading calendar file!      ");
+  WriteAt(pc, state, kLoadRow + 1, Color::kPrompts, Blanks(47));
   // The rows stand while the file is read.
   pc.PresentNow();
   ScheduleRead read = ReadScheduleFile(pc.dos, schedule, [&](int32_t entries, int32_t space) {
-    WriteAt(pc, state, kProgressRow, kColorPrompts, ProgressText(entries, space));
+    WriteAt(pc, state, kProgressRow, Color::kPrompts, ProgressText(entries, space));
   });
   // Only a missing file is an empty schedule: the calendar never writes
   // over one it could not read.

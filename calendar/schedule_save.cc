@@ -59,7 +59,7 @@ ScheduleSave WriteMerged(const Dos& dos, Schedule& schedule, const std::string& 
   return {SaveOutcome::kMerged, kDosOk};
 }
 
-void WriteAt(Pc& pc, const ScreenState& state, int16_t row, double color_entry, std::string_view text) {
+void WriteAt(Pc& pc, const ScreenState& state, int16_t row, Color color_entry, std::string_view text) {
   HideCursorAt(pc, row, 1);
   SelectColor(pc, state, color_entry);
   pc.video.Write(text);
@@ -128,14 +128,14 @@ std::string UnsavedLine(const ScheduleSave& save) {
 }
 
 ScheduleSave SaveSchedule(Pc& pc, ScreenState& state, TimingState& timing, Schedule& schedule) {
-  ClearRows(pc, state, 80, kSaveRow, kSaveRow, kColorPlain);
-  WriteAt(pc, state, kSaveRow, kColorFooter, " Saving Reminder Schedule File:  QELCLDR.SKD ");
+  ClearRows(pc, state, 80, kSaveRow, kSaveRow, Color::kPlain);
+  WriteAt(pc, state, kSaveRow, Color::kFooter, " Saving Reminder Schedule File:  QELCLDR.SKD ");
   const ScheduleSave save = WriteSchedule(pc.dos, schedule);
   std::string message = SaveMessage(save);
   if (!message.empty()) {
     int16_t width = 80;
     int16_t upper = 0;
-    FlashMessage(pc, state, timing, width, message, kSaveRow, upper, kMessageAlarm, kColorError);
+    FlashMessage(pc, state, timing, width, message, kSaveRow, upper, kMessageAlarm, Color::kError);
   }
   return save;
 }

@@ -17,7 +17,7 @@ constexpr int16_t kHelpSlot = 0;
 constexpr int16_t kPixelsPerCell = 8;
 constexpr std::string_view kHelpPrompt = " Press any <KEY> to continue:   ";
 
-void WriteAt(CalendarRun& run, int row, int column, double color_entry, std::string_view text) {
+void WriteAt(CalendarRun& run, int row, int column, Color color_entry, std::string_view text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
@@ -28,7 +28,7 @@ void ShowHelpWindow(CalendarRun& run, const DisplayHelp& help) {
   const Rect area = ShadowedArea(help.window.frame);
   OpenWindowLevel(pc, run.screen, run.windows, kHelpSlot, area.top, area.left, area.bottom, area.right);
   DrawHelpWindow(pc, run.screen, run.timing, help.window);
-  WriteAt(run, help.prompt_row, help.prompt_column, kColorPrompts, kHelpPrompt);
+  WriteAt(run, help.prompt_row, help.prompt_column, Color::kPrompts, kHelpPrompt);
   ShowTypingCursorAt(pc, help.prompt_row, help.prompt_column + static_cast<int>(kHelpPrompt.size()) - 2);
   KeyEvent key;
   WaitKey(pc, run.screen, run.timing, {}, key);

@@ -109,8 +109,8 @@ void DrawWeekFrame(CalendarRun& run) {
   Pc& pc = run.pc;
   pc.video.SetPages(0, 0);
   // The frame stops at column 79; column 80 keeps the hooks, not what the display before left there.
-  ClearRows(pc, run.screen, kRowWidth, 1, 23, kColorPlain);
-  SelectColor(pc, run.screen, kColorMenu);
+  ClearRows(pc, run.screen, kRowWidth, 1, 23, Color::kPlain);
+  SelectColor(pc, run.screen, Color::kMenu);
   WriteAt(pc, 1, 1, FrameRow("\xC9", "\xCD", "\xD1", "\xBB"));
   const std::string middle = FrameRow("\xBA", " ", "\xB3", "\xBA");
   const std::string divider = FrameRow("\xC7", "\xC4", "\xC5", "\xB6");
@@ -139,16 +139,16 @@ void WriteHeader(CalendarRun& run, const DayPlace& place, const ScheduleDate& da
   Pc& pc = run.pc;
   const Schedule& schedule = run.schedule;
   if (!InSpan(schedule, date.year)) {
-    SelectColor(pc, run.screen, kColorText);
+    SelectColor(pc, run.screen, Color::kText);
     WriteAt(pc, place.header_row, place.column, std::string(kHalfWidth, ' '));
     return;
   }
   // The frame's blanks come back under the gap, which a blanked day left in another colour.
-  SelectColor(pc, run.screen, kColorMenu);
+  SelectColor(pc, run.screen, Color::kMenu);
   WriteAt(pc, place.header_row, place.column, std::string(kHalfWidth, ' '));
   const bool today =
       date.year == schedule.CurrentYear && date.month == schedule.CurrentMonth && date.day == schedule.CurrentDay;
-  SelectColor(pc, run.screen, today ? kColorHighlight : kColorMenu);
+  SelectColor(pc, run.screen, today ? Color::kHighlight : Color::kMenu);
   WriteAt(pc, place.header_row, place.column, place.name);
   const std::string long_date = FormatDate(date.day, date.month, date.year, kDateLong) + " ";
   WriteAt(pc, place.header_row, place.column + kHalfWidth - static_cast<int>(long_date.size()), long_date);
@@ -166,7 +166,7 @@ void WriteEntryRows(CalendarRun& run, WeekDisplay& week, const DayPlace& place, 
       week.HighlightedText = text;
       run.schedule.SelectedDate = {date.year, date.month, date.day, slot};
     }
-    SelectColor(pc, run.screen, highlighted ? kColorPrompts : kColorText);
+    SelectColor(pc, run.screen, highlighted ? Color::kPrompts : Color::kText);
     WriteAt(pc, row, place.column, ShownPart(text));
   }
 }
@@ -175,9 +175,9 @@ void WriteTextRowAndFooter(CalendarRun& run, const WeekDisplay& week) {
   Pc& pc = run.pc;
   std::string row = " " + week.HighlightedText;
   row.resize(kRowWidth, ' ');
-  SelectColor(pc, run.screen, kColorFooter);
+  SelectColor(pc, run.screen, Color::kFooter);
   WriteAt(pc, kTextRow, 1, row);
-  SelectColor(pc, run.screen, kColorPrompts);
+  SelectColor(pc, run.screen, Color::kPrompts);
   WriteAt(pc, kFooterRow, 1, kFooter);
 }
 

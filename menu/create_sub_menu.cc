@@ -25,7 +25,7 @@ constexpr char kEnterFileKey = '_';
 
 void Prompt(MenuRun& run, const char* text) {
   std::string prompt = text;
-  SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(run.shell), prompt, kColorPrompts);
+  SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(run.shell), prompt, Color::kPrompts);
 }
 
 // Asks until a key shown on the menu comes; kNoEntry after Esc. Only a

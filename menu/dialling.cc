@@ -39,9 +39,9 @@ bool DialLine(MenuRun& run, int16_t prompt_row, std::string_view line) {
     return false;
   }
   std::string prompt = "Press any <KEY> to cancel call or talk on telephone.";
-  SelectionPrompt(run.pc, run.screen, 80, prompt_row, prompt, kColorError);
-  WriteHiddenAt(run.pc, run.screen, prompt_row, 1, kColorMenu, kWindowSide);
-  WriteHiddenAt(run.pc, run.screen, prompt_row, 80, kColorMenu, kWindowSide);
+  SelectionPrompt(run.pc, run.screen, 80, prompt_row, prompt, Color::kError);
+  WriteHiddenAt(run.pc, run.screen, prompt_row, 1, Color::kMenu, kWindowSide);
+  WriteHiddenAt(run.pc, run.screen, prompt_row, 80, Color::kMenu, kWindowSide);
   WaitForKeyboard(run.pc);
   const int hang_up = port.Write(std::string(kHangUp) + kLineEnd);
   return port.Close() == kDosOk && hang_up == kDosOk;

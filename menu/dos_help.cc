@@ -97,7 +97,7 @@ bool StartLoad(MenuRun& run) {
   return !failed;
 }
 
-void WriteAt(MenuRun& run, int row, int column, double color_entry, const std::string& text) {
+void WriteAt(MenuRun& run, int row, int column, Color color_entry, const std::string& text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
@@ -115,7 +115,7 @@ std::string CellName(const DosHelpTable& table, int p, int q) {
 
 int PromptColumn(MenuRun& run, const char* text) {
   std::string prompt = text;
-  SelectionPrompt(run.pc, run.screen, 80, kPromptRow, prompt, kColorPrompts);
+  SelectionPrompt(run.pc, run.screen, 80, kPromptRow, prompt, Color::kPrompts);
   return run.pc.video.cursor_col();
 }
 
@@ -131,10 +131,10 @@ void DrawIndexRows(MenuRun& run, int p, int q, std::string& name) {
   MouseHide(run.pc, run.screen);
   for (int row = 3; row <= kLastCellRow; ++row) {
     const std::string text = row <= LoadedCount(table) ? Line(table, row) : std::string();
-    WriteAt(run, row, 1, kColorMenu, Fitted(text, 0, 80));
+    WriteAt(run, row, 1, Color::kMenu, Fitted(text, 0, 80));
   }
   name = CellName(table, p, q);
-  WriteAt(run, p, q, kColorPrompts, name);
+  WriteAt(run, p, q, Color::kPrompts, name);
   MouseShow(run.pc, run.screen);
 }
 
@@ -155,11 +155,11 @@ void StepCell(int16_t code, int& p, int& q) {
 
 Outcome IndexScreen(MenuRun& run, int& p, int& q, std::string& name) {
   DosHelpTable& table = run.dos_help;
-  SelectColor(run.pc, run.screen, kColorMenu);
+  SelectColor(run.pc, run.screen, Color::kMenu);
   run.pc.video.Clear();
   run.pc.video.SetCursorVisible(false);
   for (int row = 1; row <= std::min(kIndexLines, LoadedCount(table)); ++row) {
-    WriteAt(run, row, 1, kColorMenu, Fitted(Line(table, row), 0, 80));
+    WriteAt(run, row, 1, Color::kMenu, Fitted(Line(table, row), 0, 80));
   }
   const int prompt_column = PromptColumn(run, kIndexPrompt);
   KeyEvent key;
@@ -196,9 +196,9 @@ void DrawPageFrame(MenuRun& run) {
   int16_t left = 1;
   int16_t bottom = 24;
   int16_t right = 80;
-  DrawBanner(run.pc, run.screen, run.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, kColorFrames,
-             kColorWindowText);
-  WriteAt(run, 2, 34, kColorWindowText, kPageTitle);
+  DrawBanner(run.pc, run.screen, run.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, Color::kFrames,
+             Color::kWindowText);
+  WriteAt(run, 2, 34, Color::kWindowText, kPageTitle);
 }
 
 // The page a name begins a line of: its first line and its closing empty
@@ -234,7 +234,7 @@ Outcome PageScreen(MenuRun& run, const std::string& chosen, std::string& result)
     if (key.code != 0) {
       for (int row = 0; row < kPageRows; ++row) {
         const std::string& text = Line(table, std::min(top + row, end));
-        WriteAt(run, kFirstCellRow + row, kPageTextColumn, kColorWindowText, Fitted(text, 0, kPageTextWidth));
+        WriteAt(run, kFirstCellRow + row, kPageTextColumn, Color::kWindowText, Fitted(text, 0, kPageTextWidth));
       }
     }
     AwaitKey(run, prompt_column, key);
@@ -256,7 +256,7 @@ void ShowCorrupt(MenuRun& run) {
   int16_t upper = 0;
   std::string message = kCorruptMessage;
   FlashMessage(run.pc, run.screen, run.timing, width, message, kPromptRow, upper, run.shell.SoundSetting,
-               kColorError);
+               Color::kError);
 }
 
 Outcome Browse(MenuRun& run, std::string& result) {

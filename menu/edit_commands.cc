@@ -46,7 +46,7 @@ constexpr char kCommandPrompt[] =
 constexpr char kCommaMessage[] = "< Commas cannot be used in commands! >";
 constexpr char kCanceledMessage[] = "< Change Canceled! >";
 
-void WriteAt(MenuRun& run, int row, int column, double color_entry, const std::string& text) {
+void WriteAt(MenuRun& run, int row, int column, Color color_entry, const std::string& text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
@@ -54,7 +54,7 @@ void WriteAt(MenuRun& run, int row, int column, double color_entry, const std::s
 // false for the digit's; Esc sets `cancelled`.
 bool WantsSymbol(MenuRun& run, int symbol_entry, bool& cancelled) {
   const std::string& label = run.shell.entries[static_cast<size_t>(symbol_entry)].label;
-  WriteAt(run, EditorPromptRow(run.shell), kQuestionColumn, kColorPrompts,
+  WriteAt(run, EditorPromptRow(run.shell), kQuestionColumn, Color::kPrompts,
           "  Do you want the " + label.substr(0, 3) + " key");
   std::string answer = "N";
   int16_t upper = 0;
@@ -71,16 +71,16 @@ bool EditCommand(MenuRun& run, MenuEntry& entry, int j) {
   const auto row = static_cast<int16_t>(shell.DisplayCount - 1);
   std::string key = entry.label.substr(0, 4);
   key.resize(4, ' ');
-  WriteAt(run, row, kQuestionColumn, kColorMenu, Blanks(kLabelRoom));
-  WriteAt(run, row, kQuestionColumn, kColorMenu, key + " Command(" + std::to_string(j) + "): ");
+  WriteAt(run, row, kQuestionColumn, Color::kMenu, Blanks(kLabelRoom));
+  WriteAt(run, row, kQuestionColumn, Color::kMenu, key + " Command(" + std::to_string(j) + "): ");
   std::string prompt = kCommandPrompt;
-  SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(shell), prompt, kColorPrompts);
+  SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(shell), prompt, Color::kPrompts);
 
   std::string text = entry.commands[static_cast<size_t>(j - 1)];
   int16_t field_length = kCommandLength;
   int16_t status = 0;
   int16_t cursor_position = 1;
-  EditLine(run.editor, 80, text, field_length, status, row, kCommandColumn, cursor_position, kColorBlock,
+  EditLine(run.editor, 80, text, field_length, status, row, kCommandColumn, cursor_position, Color::kBlock,
            kDosCommandKeyOn);
   if (status != 0) {
     shell.PendingMessage = kCanceledMessage;

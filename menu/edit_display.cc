@@ -47,13 +47,13 @@ bool Contains(const std::string& text, const std::string& part) {
 void ShowEditor(MenuRun& run, int selected) {
   Pc& pc = run.pc;
   ClearBelowMenu(run);
-  SelectColor(pc, run.screen, kColorPrompts);
+  SelectColor(pc, run.screen, Color::kPrompts);
   HideCursorAt(pc, EditorPromptRow(run.shell), 1);
   pc.video.Write(kEditorPrompt);
   for (int row = 1; row <= run.shell.DisplayCount; ++row) {
     std::string shown = run.shell.DisplayLines[row].substr(0, kLineWidth);
     shown.resize(kLineWidth, ' ');
-    SelectColor(pc, run.screen, row == selected ? kColorPrompts : kColorMenu);
+    SelectColor(pc, run.screen, row == selected ? Color::kPrompts : Color::kMenu);
     HideCursorAt(pc, row, 1);
     pc.video.Write(shown);
   }
@@ -113,11 +113,11 @@ void EditSelectedLine(MenuRun& run, int r, int changes) {
   const std::string before = line;
   int16_t cursor_position = FirstKeyPosition(shell, line);
   std::string prompt = kLinePrompt;
-  SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(shell), prompt, kColorPrompts);
+  SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(shell), prompt, Color::kPrompts);
   std::string text = line;
   int16_t field_length = kLineWidth;
   int16_t status = 0;
-  EditLine(run.editor, 80, text, field_length, status, static_cast<int16_t>(r), 1, cursor_position, kColorBlock);
+  EditLine(run.editor, 80, text, field_length, status, static_cast<int16_t>(r), 1, cursor_position, Color::kBlock);
   if (status == 0) line = WithoutCommas(std::move(text), shell);
   if (line != before || changes > 0) SaveDisplayFile(run.pc.dos, shell);
 }

@@ -26,7 +26,7 @@ void ExitShell(MenuRun& run) {
   int16_t width = 80;
   int16_t upper = 0;
   FlashMessage(pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
-               kColorError);
+               Color::kError);
   WaitSeconds(pc, run.timing, kMessageSeconds);
 }
 

@@ -44,7 +44,7 @@ void ShowHelpWindows(MenuRun& run) {
   const HelpWindow help = {"[ HELP WINDOW ]", {static_cast<int16_t>(h - 11), 2, static_cast<int16_t>(h - 1), 41},
                            kHelpTextColumn, kHelpLines};
   DrawHelpWindow(run.pc, run.screen, run.timing, help);
-  SelectColor(run.pc, run.screen, kColorPrompts);
+  SelectColor(run.pc, run.screen, Color::kPrompts);
   HideCursorAt(run.pc, h - 2, kHelpTextColumn);
   run.pc.video.Write("  < Press any <KEY> to continue > ");
   if (run.screen.MousePresent != 0) {

@@ -89,7 +89,7 @@ void FlashPendingMessage(MenuRun& run) {
   int16_t width = 80;
   int16_t upper = 0;
   FlashMessage(run.pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
-               kColorError);
+               Color::kError);
   run.shell.PendingMessage.clear();
 }
 
@@ -102,7 +102,7 @@ int ChosenEntry(MenuRun& run) {
   MouseHide(run.pc, run.screen);
   const auto character = static_cast<unsigned char>(key.upper);
   if (character == ' ') {
-    ClearRows(run.pc, run.screen, 80, static_cast<int16_t>(run.shell.DisplayCount + 1), 25, kColorPlain);
+    ClearRows(run.pc, run.screen, 80, static_cast<int16_t>(run.shell.DisplayCount + 1), 25, Color::kPlain);
     return kNoEntry;
   }
   const int entry = EntryIndex(character);
@@ -119,7 +119,7 @@ void RunInPlace(MenuRun& run, const MenuEntry& entry) {
   }
   if (err != 0) run.shell.PendingMessage = kInterpreterMissingMessage;
   run.menu.RedrawMode = kRedrawKeepPair;
-  SelectColor(run.pc, run.screen, kColorPlain);
+  SelectColor(run.pc, run.screen, Color::kPlain);
   run.pc.video.Clear();
 }
 
@@ -199,7 +199,7 @@ ShellStep KeyLoopPass(MenuRun& run) {
   }
   if (!run.shell.PendingMessage.empty()) FlashPendingMessage(run);
   MouseShow(run.pc, run.screen);
-  run.blanker.ClockColor = kColorHighlight;
+  run.blanker.ClockColor = Color::kHighlight;
   if (!menu.KeyWaiting) WaitForKey(run);
   menu.KeyWaiting = false;
 

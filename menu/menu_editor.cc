@@ -7,7 +7,7 @@
 namespace qel {
 
 void ClearBelowMenu(MenuRun& run) {
-  ClearRows(run.pc, run.screen, 80, EditorPromptRow(run.shell), 25, kColorPlain);
+  ClearRows(run.pc, run.screen, 80, EditorPromptRow(run.shell), 25, Color::kPlain);
 }
 
 void AddEditorNote(Shell& shell, const std::string& text) {

@@ -38,7 +38,7 @@ void WriteAt(Pc& pc, int row, int column, std::string_view text) {
 void HighlightKeys(Pc& pc, const ScreenState& state, int row, std::string_view line, const Shell& shell) {
   if (line.find(shell.OpenBracket[0]) == std::string_view::npos) return;
   for (const Highlight& key : BracketedKeys(line, shell.OpenBracket[0], shell.CloseBracket[0])) {
-    SelectColor(pc, state, kColorHighlight);
+    SelectColor(pc, state, Color::kHighlight);
     const size_t room = kLineWidth + 1 - static_cast<size_t>(key.column);
     WriteAt(pc, row, key.column, line.substr(key.column - 1, std::min(static_cast<size_t>(key.length), room)));
   }
@@ -46,7 +46,7 @@ void HighlightKeys(Pc& pc, const ScreenState& state, int row, std::string_view l
 
 void DrawRow(Pc& pc, const ScreenState& state, Shell& shell, MenuScreen& menu, int row) {
   const std::string_view line = shell.DisplayLines[row];
-  SelectColor(pc, state, kColorMenu);
+  SelectColor(pc, state, Color::kMenu);
   WriteAt(pc, row, 1, line.substr(0, kLineWidth));
   if (shell.OpenBracket.empty()) {
     menu.RedrawMode = kRedrawFromRow4;
@@ -101,7 +101,7 @@ void DrawMenu(Pc& pc, ScreenState& state, Shell& shell, MenuScreen& menu) {
   for (int row = first_row; row <= shell.DisplayCount; ++row) DrawRow(pc, state, shell, menu, row);
   if (shell.LoadState == kLoadSubMenu) {
     ClearRows(pc, state, state.ScreenWidth, static_cast<int16_t>(shell.DisplayCount + 1), state.ScreenHeight,
-              kColorPlain);
+              Color::kPlain);
   }
   DrawReminders(pc, state, shell);
   MouseShow(pc, state);

@@ -37,7 +37,7 @@ bool FileChanged(const ReminderWatch& watch) {
 // The rows below the menu as the start-up leaves them: blank, then the
 // reminders; the date row too when the day changed (RedrawMode says so).
 void RedrawReminders(MenuRun& run) {
-  ClearRows(run.pc, run.screen, 80, static_cast<int16_t>(run.shell.DisplayCount + 1), 25, kColorPlain);
+  ClearRows(run.pc, run.screen, 80, static_cast<int16_t>(run.shell.DisplayCount + 1), 25, Color::kPlain);
   RedrawMenuScreen(run);
 }
 

@@ -53,7 +53,7 @@ void CollectReminders(const Dos& dos, Shell& shell, const MenuScreen& menu) {
 }
 
 void DrawReminders(Pc& pc, const ScreenState& state, const Shell& shell) {
-  SelectColor(pc, state, kColorFooter);
+  SelectColor(pc, state, Color::kFooter);
   int row = shell.DisplayCount + 1;
   int shown = 0;
   for (; shown < shell.ReminderCount && row <= state.ScreenHeight; ++shown, ++row) {
@@ -64,7 +64,7 @@ void DrawReminders(Pc& pc, const ScreenState& state, const Shell& shell) {
   }
   if (shown == shell.ReminderCount) return;
   Alarm(pc, kMoreAlarmSetting);
-  SelectColor(pc, state, kColorError);
+  SelectColor(pc, state, Color::kError);
   HideCursorAt(pc, shell.DisplayCount, kMoreColumn);
   pc.video.Write(" <MORE> ");
 }

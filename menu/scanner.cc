@@ -93,7 +93,7 @@ struct ScannerState {
 
 std::string& Highlighted(ScannerState& s) { return s.list.lines[static_cast<size_t>(s.edited.current)]; }
 
-void WriteAt(MenuRun& run, int row, int column, double color_entry, std::string_view text) {
+void WriteAt(MenuRun& run, int row, int column, Color color_entry, std::string_view text) {
   WriteHiddenAt(run.pc, run.screen, row, column, color_entry, text);
 }
 
@@ -103,8 +103,8 @@ void DrawWindow(MenuRun& run, const ScannerState& s) {
   int16_t left = 1;
   int16_t bottom = kLastRow;
   int16_t right = 80;
-  DrawFrame(run.pc, run.screen, "[ SCANNER ]", box, top, left, bottom, right, 0, kColorMenu, kColorPrompts);
-  WriteAt(run, s.R - 3, 1, kColorMenu,
+  DrawFrame(run.pc, run.screen, "[ SCANNER ]", box, top, left, bottom, right, 0, Color::kMenu, Color::kPrompts);
+  WriteAt(run, s.R - 3, 1, Color::kMenu,
           std::string(1, kDividerEnds[0]) + std::string(78, kDividerLine) + std::string(1, kDividerEnds[1]));
 }
 
@@ -126,7 +126,7 @@ void DrawPass(MenuRun& run, ScannerState& s) {
   const ListRows rows = {.top = static_cast<int16_t>(s.R - 2), .bottom = kLastRow - 1, .highlighted = s.R,
                          .column = 2, .lead = 1, .shown = kShownWidth, .width = 78};
   DrawListRows(run.pc, run.screen, s.edited, rows);
-  WriteAt(run, s.R - 4, 2, kColorPrompts, kInstructions);
+  WriteAt(run, s.R - 4, 2, Color::kPrompts, kInstructions);
   run.pc.video.SetCursorVisible(false);
   // A help window pushed down over the list stays on top of it.
   if (s.help_shown && HelpBottom(s) != s.R - 7) DrawHelp(run, s, FrameGrowth::kAtOnce);
@@ -135,7 +135,7 @@ void DrawPass(MenuRun& run, ScannerState& s) {
 // Polls as the menu does, the idle blanker between polls. A screen the
 // blanker wrote over (any adapter but an EGA) is drawn again whole.
 KeyEvent WaitForKey(MenuRun& run, ScannerState& s) {
-  run.blanker.ClockColor = kColorHighlight;
+  run.blanker.ClockColor = Color::kHighlight;
   KeyWait wait;
   wait.pointer = true;
   wait.after_poll = [&run, &s](KeyEvent& key) {
@@ -151,20 +151,20 @@ KeyEvent WaitForKey(MenuRun& run, ScannerState& s) {
 
 void InsertWithNotice(MenuRun& run, ScannerState& s) {
   if (!InsertBlankLine(s.edited, kScanList)) return;
-  WriteAt(run, s.R, 25, kColorFooter, kBlankLinesNotice);
+  WriteAt(run, s.R, 25, Color::kFooter, kBlankLinesNotice);
   run.pc.video.SetCursorVisible(false);
   WaitSeconds(run.pc, run.timing, kBlankLineNotice);
 }
 
 void EditHighlighted(MenuRun& run, ScannerState& s) {
-  WriteAt(run, s.R - 4, 2, kColorPrompts, kEditInstructions);
+  WriteAt(run, s.R - 4, 2, Color::kPrompts, kEditInstructions);
   std::string text = Highlighted(s).substr(0, kShownWidth);
-  WriteAt(run, s.R, 2, kColorBlock, kEditMark);
-  WriteAt(run, s.R, 79, kColorBlock, kEditMark);
+  WriteAt(run, s.R, 2, Color::kBlock, kEditMark);
+  WriteAt(run, s.R, 79, Color::kBlock, kEditMark);
   int16_t field_length = kShownWidth;
   int16_t status = 0;
   int16_t cursor_position = 1;
-  EditLine(run.editor, 80, text, field_length, status, s.R, 3, cursor_position, kColorBlock);
+  EditLine(run.editor, 80, text, field_length, status, s.R, 3, cursor_position, Color::kBlock);
   if (status == 0) AcceptEdit(s.edited, std::move(text));
 }
 
@@ -229,12 +229,12 @@ void Scanner(MenuRun& run) {
   };
   EditList(s.edited, kScanList, screen);
   if (s.modem_error) {
-    ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, s.R), kLastRow, kColorSystemReturn);
+    ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, s.R), kLastRow, Color::kSystemReturn);
     run.shell.PendingMessage = kModemMessage;
     return;
   }
   if (s.changes != 0) Save(run, s);
-  ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, static_cast<int16_t>(s.R - 1)), kLastRow, kColorPlain);
+  ClearRows(run.pc, run.screen, 80, FirstRowToClear(run, static_cast<int16_t>(s.R - 1)), kLastRow, Color::kPlain);
 }
 
 }  // namespace qel

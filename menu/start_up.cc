@@ -91,9 +91,9 @@ ShellStep CheckPathDefinition(MenuRun& run) {
     int16_t upper = 0;
     std::string message = kPathIncompleteMessage;
     FlashMessage(run.pc, run.screen, run.timing, width, message, kPathMessageRow, upper, kMessageAlarm,
-                 kColorError);
+                 Color::kError);
     std::string drive = shell.MenuPath;
-    PathPrompt(run.editor, 80, drive, shell.PathPart, kPathPromptRow, kPathPromptColumn, kColorPrompts);
+    PathPrompt(run.editor, 80, drive, shell.PathPart, kPathPromptRow, kPathPromptColumn, Color::kPrompts);
     if (drive == "X") {
       ExitShell(run);
       return ShellStep::kEnd;
@@ -146,7 +146,7 @@ ShellStep LoadMenu(MenuRun& run) {
 ShellStep OpenSubMenu(MenuRun& run, int entry) {
   if (!OpenSubMenuFiles(run.pc.dos, run.shell, entry)) return ShellStep::kKeyLoop;
   run.menu.RedrawMode = kRedrawAll;
-  SelectColor(run.pc, run.screen, kColorPlain);
+  SelectColor(run.pc, run.screen, Color::kPlain);
   run.pc.video.Clear();
   return ShellStep::kLoadMenu;
 }

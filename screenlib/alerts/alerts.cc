@@ -37,7 +37,7 @@ void Flash(Pc& pc, ScreenState& state, TimingState& timing, std::string message)
   const RowCells under = SaveRow(pc.video, kAlertRow);
   int16_t width = 80;
   int16_t upper = 0;
-  FlashMessage(pc, state, timing, width, message, kAlertRow, upper, kAlertAlarm, kColorError);
+  FlashMessage(pc, state, timing, width, message, kAlertRow, upper, kAlertAlarm, Color::kError);
   RestoreRow(pc.video, kAlertRow, under);
 }
 

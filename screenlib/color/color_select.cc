@@ -11,13 +11,15 @@ uint8_t ColorAttribute(const ColorEntry& entry) {
   return static_cast<uint8_t>(background << 4 | text);
 }
 
-void SelectColor(Pc& pc, const ScreenState& state, double entry) {
-  constexpr double kLast = kColorEntryCount - 1;
-  const double index = entry > kLast ? kLast : (entry >= 0 ? entry : 0);  // NaN gives 0
-  pc.video.SetAttribute(ColorAttribute(state.ColorTable[RoundHalfEven(index)]));
+uint8_t AttributeOf(const ScreenState& state, Color entry) {
+  return ColorAttribute(EntryOf(state.ColorTable, entry));
 }
 
-void WriteHiddenAt(Pc& pc, const ScreenState& state, int row, int column, double entry, std::string_view text) {
+void SelectColor(Pc& pc, const ScreenState& state, Color entry) {
+  pc.video.SetAttribute(AttributeOf(state, entry));
+}
+
+void WriteHiddenAt(Pc& pc, const ScreenState& state, int row, int column, Color entry, std::string_view text) {
   SelectColor(pc, state, entry);
   HideCursorAt(pc, row, column);
   pc.video.Write(text);

@@ -13,13 +13,14 @@ namespace qel {
 // background in the next three.
 uint8_t ColorAttribute(const ColorEntry& entry);
 
-// Text colour and background of the entry become the output colour. The
-// entry is passed as a real and rounded; one outside 0-10 is taken as the
-// nearest of them.
-void SelectColor(Pc& pc, const ScreenState& state, double entry);
+// The attribute byte of one of the table's entries.
+uint8_t AttributeOf(const ScreenState& state, Color entry);
+
+// Text colour and background of the entry become the output colour.
+void SelectColor(Pc& pc, const ScreenState& state, Color entry);
 
 // The entry selected, the cursor hidden at (row, column) and the text
 // written there: the one write most screens are drawn with.
-void WriteHiddenAt(Pc& pc, const ScreenState& state, int row, int column, double entry, std::string_view text);
+void WriteHiddenAt(Pc& pc, const ScreenState& state, int row, int column, Color entry, std::string_view text);
 
 }  // namespace qel

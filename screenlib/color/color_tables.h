@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace qel {
 
@@ -17,18 +18,26 @@ struct ColorEntry {
 inline constexpr size_t kColorEntryCount = 11;
 using ColorEntries = std::array<ColorEntry, kColorEntryCount>;
 
-// The entries by their role, as every screen write selects them.
-inline constexpr int kColorSystemReturn = 0;  // System return
-inline constexpr int kColorMenu = 1;          // Menu displays
-inline constexpr int kColorPrompts = 2;       // Prompts/Messages
-inline constexpr int kColorBlock = 3;         // Block displays
-inline constexpr int kColorText = 4;          // Display of text
-inline constexpr int kColorError = 5;         // Error displays
-inline constexpr int kColorFooter = 6;        // Footer prompts
-inline constexpr int kColorHighlight = 7;     // Highlight color
-inline constexpr int kColorFrames = 8;        // Window frames
-inline constexpr int kColorWindowText = 9;    // Text in windows
-inline constexpr int kColorPlain = 10;        // blank rows
+// A colour entry: the index into ColorTable that every screen write
+// selects, named by its role.
+enum class Color : uint8_t {
+  kSystemReturn = 0,  // System return
+  kMenu = 1,          // Menu displays
+  kPrompts = 2,       // Prompts/Messages
+  kBlock = 3,         // Block displays
+  kText = 4,          // Display of text
+  kError = 5,         // Error displays
+  kFooter = 6,        // Footer prompts
+  kHighlight = 7,     // Highlight color
+  kFrames = 8,        // Window frames
+  kWindowText = 9,    // Text in windows
+  kPlain = 10,        // blank rows
+};
+
+// The entry's values in a colour table.
+constexpr const ColorEntry& EntryOf(const ColorEntries& table, Color entry) {
+  return table[static_cast<size_t>(entry)];
+}
 
 struct ColorDefaults {
   ColorEntry startup;

@@ -20,7 +20,7 @@ constexpr int kTypedNameOffset = 30;  // where the name is typed, from the promp
 void BlankRow(Pc& pc, const ScreenState& state, int row) {
   pc.video.SetCursorVisible(false);
   pc.video.SetCursor(row, 1);
-  SelectColor(pc, state, kColorPlain);
+  SelectColor(pc, state, Color::kPlain);
   pc.video.Write(std::string(std::max<int>(state.ScreenWidth, 0), ' '));
 }
 
@@ -29,7 +29,7 @@ void AskPaletteFile(Pc& pc, ScreenState& state, int row, int column) {
   BlankRow(pc, state, row);
   pc.video.SetCursor(row, column);
   pc.video.SetCursorVisible(true);
-  SelectColor(pc, state, kColorPrompts);
+  SelectColor(pc, state, Color::kPrompts);
   pc.video.Write(kPalettePrompt);
   const int typed_column = column + kTypedNameOffset;
   pc.video.SetCursor(row, typed_column);

@@ -75,7 +75,7 @@ void Pace(Pc& pc, TimingState& timing, int16_t width, double interval, int16_t& 
 }
 
 void ShowClock(Pc& pc, const ScreenState& state, TimingState& timing, int16_t row, int16_t& column,
-               double color_entry) {
+               Color color_entry) {
   if (column == 0) column = kDefaultClockColumn;
   const CursorPlace back = CursorNow(pc);
   const double now = pc.Timer();

@@ -46,6 +46,6 @@ void Pace(Pc& pc, TimingState& timing, int16_t width, double interval, int16_t& 
 // call; ClockMark tells a caller when the shown second is over, and the PC
 // is told that the clock changes nothing before then.
 void ShowClock(Pc& pc, const ScreenState& state, TimingState& timing, int16_t row, int16_t& column,
-               double color_entry);
+               Color color_entry);
 
 }  // namespace qel

@@ -9,7 +9,7 @@ namespace qel {
 
 std::string Blanks(int count) { return std::string(static_cast<size_t>(std::max(count, 0)), ' '); }
 
-void FillToWidth(Pc& pc, const ScreenState& state, int16_t width, double color_entry) {
+void FillToWidth(Pc& pc, const ScreenState& state, int16_t width, Color color_entry) {
   const CursorPlace back = CursorNow(pc);
   if (back.col >= width) return;
   SelectColor(pc, state, color_entry);
@@ -18,7 +18,7 @@ void FillToWidth(Pc& pc, const ScreenState& state, int16_t width, double color_e
 }
 
 void ClearRows(Pc& pc, const ScreenState& state, int16_t width, int16_t first, int16_t last,
-               double color_entry) {
+               Color color_entry) {
   const CursorPlace back = CursorNow(pc);
   pc.video.SetCursorVisible(false);
   SelectColor(pc, state, color_entry);
@@ -31,7 +31,7 @@ void ClearRows(Pc& pc, const ScreenState& state, int16_t width, int16_t first, i
 }
 
 void ClearRowsHome(Pc& pc, const ScreenState& state, int16_t width, int16_t first, int16_t last,
-                   double color_entry) {
+                   Color color_entry) {
   ClearRows(pc, state, width, first, last, color_entry);
   ShowTypingCursorAt(pc, first, 1);
 }

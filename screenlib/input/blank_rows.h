@@ -15,15 +15,15 @@ std::string Blanks(int count);
 
 // From the cursor column up to width, when the column is below width; the
 // cursor stays where it was.
-void FillToWidth(Pc& pc, const ScreenState& state, int16_t width, double color_entry);
+void FillToWidth(Pc& pc, const ScreenState& state, int16_t width, Color color_entry);
 
 // width blanks from column 1 on each row from first to last that is on the
 // screen; the cursor ends where it was, hidden.
 void ClearRows(Pc& pc, const ScreenState& state, int16_t width, int16_t first, int16_t last,
-               double color_entry);
+               Color color_entry);
 
 // As ClearRows, ending with the cursor at (first, 1), shown.
 void ClearRowsHome(Pc& pc, const ScreenState& state, int16_t width, int16_t first, int16_t last,
-                   double color_entry);
+                   Color color_entry);
 
 }  // namespace qel

@@ -30,7 +30,7 @@ struct KeyWait {
   ClockRefresh clock = ClockRefresh::kNone;
   int16_t clock_row = 0;
   int16_t clock_column = 0;
-  double clock_entry = kColorHighlight;
+  Color clock_entry = Color::kHighlight;
   // Run after every poll with what it read (code 0: nothing yet), before
   // the wait ends or the clock is shown: the idle blanker, a hook, or a
   // change of the key; a code set to 0 waits on.

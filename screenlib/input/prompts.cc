@@ -52,14 +52,14 @@ std::string WaitOnRow(Pc& pc, ScreenState& state, int row, int width, std::strin
 
 void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& width,
                   std::string& message, int16_t row, int16_t& upper, double alarm,
-                  double color_entry) {
+                  Color color_entry) {
   if (width == 0) width = kDefaultWidth;
   const int room = std::max(width - 2, 0);
   if (static_cast<int>(message.size()) > room) message.resize(static_cast<size_t>(room));
 
   const CursorPlace back = CursorNow(pc);
   HideCursorAt(pc, row, 1);
-  FillToWidth(pc, state, width, kColorPlain);
+  FillToWidth(pc, state, width, Color::kPlain);
   if (alarm > 0) Alarm(pc, alarm);
 
   const int column = RoundHalfEven((width - static_cast<double>(message.size())) / 2);
@@ -73,7 +73,7 @@ void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& widt
     if (key.code != 0 || showing == kFlashShowings) break;
     WaitSeconds(pc, timing, kFlashShownSeconds);
     HideCursorAt(pc, row, 1);
-    FillToWidth(pc, state, width, kColorPlain);
+    FillToWidth(pc, state, width, Color::kPlain);
     WaitSeconds(pc, timing, kFlashDarkSeconds);
   }
   upper = key.upper;
@@ -81,9 +81,9 @@ void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& widt
 }
 
 void SelectionPrompt(Pc& pc, const ScreenState& state, int16_t width, int16_t row,
-                     std::string& prompt, double color_entry) {
+                     std::string& prompt, Color color_entry) {
   std::string shown = prompt.empty() ? std::string(kDefaultPrompt) : prompt;
-  SelectColor(pc, state, kColorPlain);
+  SelectColor(pc, state, Color::kPlain);
   BlankRowAt(pc, row, width);
   SelectColor(pc, state, color_entry);
   const int room = std::max(width - 4, 0);

@@ -1,8 +1,7 @@
 #pragma once
 // The one-row screens of the programs: the flashing alert line, the centred
 // prompt line, the yes/no answer after it, and the press-any-key rows.
-// Colour entries are reals rounded to an entry of ColorTable; blank rows
-// are written in entry 10.
+// Blank rows are written in Color::kPlain.
 
 #include <cstdint>
 #include <string>
@@ -22,14 +21,14 @@ namespace qel {
 // hidden.
 void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& width,
                   std::string& message, int16_t row, int16_t& upper, double alarm,
-                  double color_entry);
+                  Color color_entry);
 
 // Blanks the row and writes " prompt  " (and one more blank when it ends
 // left of column 80) centred on it, the prompt cut to width - 4 characters;
 // an empty prompt is "Press <KEY> for selection:". The cursor is then shown
 // two columns left of the end, and the caller's prompt is emptied.
 void SelectionPrompt(Pc& pc, const ScreenState& state, int16_t width, int16_t row,
-                     std::string& prompt, double color_entry);
+                     std::string& prompt, Color color_entry);
 
 // At the cursor: " (y/N)?   " when answer is "N", else " (Y/n)?   ";
 // the cursor shown two columns left; then polls until upper is "N" or "Y"

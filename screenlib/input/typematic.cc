@@ -11,7 +11,6 @@ namespace {
 constexpr double kSettleSeconds = 0.5;
 constexpr int16_t kMessageRow = 24;
 constexpr double kAlarmOn = 2.0;
-constexpr double kErrorDisplays = 5;
 constexpr int16_t kStandardRate = 0x2C;
 constexpr char kSorryText[] = "< Sorry!  Unable to use non-standard keyboard! >";
 
@@ -27,7 +26,7 @@ void SetTypematic(Pc& pc, ScreenState& state, TimingState& timing, int16_t& rate
   int16_t width = state.ScreenWidth;
   std::string message = kSorryText;
   int16_t upper = 0;
-  FlashMessage(pc, state, timing, width, message, kMessageRow, upper, kAlarmOn, kErrorDisplays);
+  FlashMessage(pc, state, timing, width, message, kMessageRow, upper, kAlarmOn, Color::kError);
   rate = kStandardRate;
 }
 

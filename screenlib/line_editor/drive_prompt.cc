@@ -18,13 +18,13 @@ constexpr std::string_view kEmptyDrive = "\xB0\xB0";  // "░░"
 
 void ClearPromptRows(Pc& pc, const ScreenState& state, int16_t width, int16_t row) {
   ClearRows(pc, state, width, static_cast<int16_t>(row - 1), static_cast<int16_t>(row + 2),
-            kColorPlain);
+            Color::kPlain);
 }
 
 }  // namespace
 
 void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, int16_t row,
-                 int16_t column, double color_entry) {
+                 int16_t column, Color color_entry) {
   KeyEvent key;
   key.upper = kNoKeyUpper;  // no printable key yet, so a typed-ahead Enter keeps the drive
   MouseHide(pc, state);
@@ -35,7 +35,7 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
     pc.video.Write(kDriveHint);
     HideCursorAt(pc, row, column);
     pc.video.Write(" Current Drive: ");
-    SelectColor(pc, state, kColorBlock);
+    SelectColor(pc, state, Color::kBlock);
     pc.video.Write(drive.empty() ? kEmptyDrive : std::string_view(drive));
     ShowTypingCursorAt(pc, row, pc.video.cursor_col() - 2);
 
@@ -61,7 +61,7 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
 }
 
 void PathPrompt(LineEditor& editor, int16_t width, std::string& drive, std::string& path,
-                int16_t row, int16_t column, double color_entry) {
+                int16_t row, int16_t column, Color color_entry) {
   Pc& pc = editor.pc;
   drive = drive.substr(0, 2);
   DrivePrompt(pc, editor.state, width, drive, row, column, color_entry);
@@ -75,7 +75,7 @@ void PathPrompt(LineEditor& editor, int16_t width, std::string& drive, std::stri
   int16_t status = 0;
   int16_t cursor_position = 1;
   EditLine(editor, width, edited, field_length, status, row,
-           static_cast<int16_t>(pc.video.cursor_col()), cursor_position, kColorBlock);
+           static_cast<int16_t>(pc.video.cursor_col()), cursor_position, Color::kBlock);
   if (status != 0) return;
   path = UpperCase(edited);
   if (path.empty()) return;

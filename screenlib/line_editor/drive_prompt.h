@@ -16,7 +16,7 @@ namespace qel {
 // (drive becomes "X"); any other key shows the prompt again. Clicks count
 // as their letters: left "Y:", right "N:", middle "X:".
 void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, int16_t row,
-                 int16_t column, double color_entry);
+                 int16_t column, Color color_entry);
 
 // drive becomes its first two characters and then goes through DrivePrompt
 // (the caller tests it for "X"); then path is edited after
@@ -24,6 +24,6 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
 // edited text in upper case without a leading and then a trailing "\";
 // cancelled, path is kept.
 void PathPrompt(LineEditor& editor, int16_t width, std::string& drive, std::string& path,
-                int16_t row, int16_t column, double color_entry);
+                int16_t row, int16_t column, Color color_entry);
 
 }  // namespace qel

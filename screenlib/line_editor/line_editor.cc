@@ -32,7 +32,7 @@ int16_t ClampToInt16(size_t value) {
 // The field's "░" overwritten by as much of the text as fits, then the
 // cursor shown at p: a full block in typeover, the lower half in insert.
 void DrawField(LineEditor& editor, const WorkingLine& line, int16_t row, int16_t column,
-               double color_entry) {
+               Color color_entry) {
   Pc& pc = editor.pc;
   SelectColor(pc, editor.state, color_entry);
   const size_t field = static_cast<size_t>(line.field_length);
@@ -75,7 +75,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& field_length,
               int16_t& status, int16_t row, int16_t column, int16_t& cursor_position,
-              double color_entry, int16_t dos_command_key) {
+              Color color_entry, int16_t dos_command_key) {
   Pc& pc = editor.pc;
   const TextWanted text_wanted(pc.keyboard);  // a paste is typed into the line
   MouseHide(pc, editor.state);
@@ -91,7 +91,7 @@ void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& fie
   if (editor.copy == EditorCopy::kCalendar) {
     std::string footer(kCalendarFooter);
     SelectionPrompt(pc, editor.state, width, static_cast<int16_t>(pc.video.cursor_row()), footer,
-                    kColorPrompts);
+                    Color::kPrompts);
   }
 
   const bool dos_commands = editor.copy == EditorCopy::kMenuShell && dos_command_key != 0;

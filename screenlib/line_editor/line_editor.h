@@ -43,6 +43,6 @@ struct LineEditor {
 // A field length still below 1 after the default edits in one column.
 void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& field_length,
               int16_t& status, int16_t row, int16_t column, int16_t& cursor_position,
-              double color_entry, int16_t dos_command_key = 0);
+              Color color_entry, int16_t dos_command_key = 0);
 
 }  // namespace qel

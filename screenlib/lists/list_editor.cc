@@ -144,7 +144,7 @@ void DrawListRows(Pc& pc, ScreenState& state, const LineList& list, const ListRo
       text += list.lines[static_cast<size_t>(position)].substr(0, static_cast<size_t>(rows.shown));
     }
     text.resize(static_cast<size_t>(rows.width), ' ');
-    WriteHiddenAt(pc, state, row, rows.column, row == rows.highlighted ? kColorHighlight : kColorPrompts, text);
+    WriteHiddenAt(pc, state, row, rows.column, row == rows.highlighted ? Color::kHighlight : Color::kPrompts, text);
   }
 }
 

@@ -17,7 +17,7 @@ struct BlankerState {
   double BlankMark =
       0;  // 0 while not blanked; else the timer at the last redraw of the blank screen
   int16_t BlankRow = 0;   // row of the blank screen's line, 1-24 once drawn
-  double ClockColor = 7;  // colour entry of the clock (Highlight color)
+  Color ClockColor = Color::kHighlight;  // colour entry of the clock
 };
 
 // The clock the blanker keeps at row 2, column 68 while the menu is shown.

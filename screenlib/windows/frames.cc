@@ -45,7 +45,7 @@ std::string RightEdge(std::string_view box) { return {BoxChar(box, 7), BoxChar(b
 // The frame's rows and its title, without shadow; the title is cut to the
 // inner width.
 void DrawBox(Pc& pc, const ScreenState& state, std::string_view title, std::string_view box,
-             const Rect& r, double border, double interior) {
+             const Rect& r, Color border, Color interior) {
   const int width = r.right - r.left + 1;
   const int w = width - 4;
   const std::string left_edge = LeftEdge(box);
@@ -67,7 +67,7 @@ void DrawBox(Pc& pc, const ScreenState& state, std::string_view title, std::stri
     SelectColor(pc, state, border);
     HideCursorAt(pc, row, r.left);
     pc.video.Write(left_edge);
-    if (interior != 0) {
+    if (interior != kLeaveInside) {
       SelectColor(pc, state, interior);
       pc.video.Write(fill);
     } else {
@@ -117,7 +117,7 @@ void PaceStep(Pc& pc, const ScreenState& state, TimingState& timing) {
 // The growing steps shared by both animations; ends with page 0 the output
 // and shown page after the last pause, the last step drawn on page 0.
 void GrowFrame(Pc& pc, const ScreenState& state, TimingState& timing, std::string_view title,
-               std::string_view box, const Rect& target, double border, double interior) {
+               std::string_view box, const Rect& target, Color border, Color interior) {
   Rect step{};
   step.top = RoundHalfEven(target.top + (target.bottom - target.top) / 2.0 - 1);
   step.bottom = step.top + 2;
@@ -157,8 +157,8 @@ void GrowFrame(Pc& pc, const ScreenState& state, TimingState& timing, std::strin
 }  // namespace
 
 void DrawFrame(Pc& pc, ScreenState& state, std::string_view title, std::string& box, int16_t& top,
-               int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow, double border,
-               double interior) {
+               int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow, Color border,
+               Color interior) {
   FitFrame(state, box, top, left, bottom, right);
   const Rect frame{top, left, bottom, right};
   DrawBox(pc, state, title, box, frame, border, interior);
@@ -168,17 +168,17 @@ void DrawFrame(Pc& pc, ScreenState& state, std::string_view title, std::string& 
 
 void ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
                   std::string& box, int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
-                  int16_t shadow, double& border, double& interior) {
+                  int16_t shadow, Color& border, Color& interior) {
   FitFrame(state, box, top, left, bottom, right);
-  if (border == 0) border = kColorFrames;
-  if (interior == 0) interior = kColorWindowText;
+  if (border == Color::kSystemReturn) border = Color::kFrames;
+  if (interior == kLeaveInside) interior = Color::kWindowText;
   GrowFrame(pc, state, timing, title, box, {top, left, bottom, right}, border, interior);
   DrawFrame(pc, state, title, box, top, left, bottom, right, shadow, border, interior);
 }
 
 void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
                        std::string_view box, int16_t top, int16_t left, int16_t bottom,
-                       int16_t right, double border, double interior) {
+                       int16_t right, Color border, Color interior) {
   GrowFrame(pc, state, timing, title, box, {top, left, bottom, right}, border, interior);
   ShadeRect(pc, top + 1, right + 1, bottom, right + 2, kShadowAttribute);
   ShadeRect(pc, bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttribute);
@@ -186,7 +186,7 @@ void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::str
 
 void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind, std::string& box,
                 int16_t& top, int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow,
-                double border, double interior) {
+                Color border, Color interior) {
   int16_t banner_bottom = static_cast<int16_t>(top + 2);
   DrawFrame(pc, state, "", box, top, left, banner_bottom, right, shadow, border, interior);
 
@@ -201,7 +201,7 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kin
   windows.TodayMonth = static_cast<int16_t>(now.month);
   windows.TodayYear = static_cast<int16_t>(now.year);
 
-  SelectColor(pc, state, kColorHighlight);
+  SelectColor(pc, state, Color::kHighlight);
   const std::string& title = windows.ScreenLines[0];
   const int width = right - left + 1;
   HideCursorAt(pc, top + 1, RoundHalfEven((width - static_cast<int>(title.size())) / 2.0 + 1));

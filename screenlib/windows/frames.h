@@ -2,8 +2,8 @@
 // Boxed windows from a 14-character box set (BoxSingle, BoxDouble), with a
 // centred title on the top border, an optional interior fill and an
 // optional drop shadow; and the same window grown from its centre in paced
-// steps. Rows and columns are 1-based; colour entries are reals rounded to
-// an entry of ColorTable. Drawing goes through the text output of the
+// steps. Rows and columns are 1-based; colours are entries of ColorTable.
+// Drawing goes through the text output of the
 // output page and leaves the cursor hidden.
 //
 // Every row of a frame from column left to right is right - left + 1 cells;
@@ -22,28 +22,33 @@
 
 namespace qel {
 
-// Writes back: a box set shorter than 14 characters becomes BoxSingle;
-// left and top below 1 become 1; right and bottom of 0 or past the screen
-// become ScreenWidth and ScreenHeight. A title longer than w is cut to w
-// characters. Interior entry 0 leaves the inside untouched. With shadow not
-// 0, a shadow of attribute 8 is shaded on page 0 beside and below the frame
-// (to the right for a frame starting in the left half of the screen, to the
-// left otherwise), cut at the screen edges. Ends with the cursor at
+// The interior entry that leaves the inside of a frame as it was: entry 0
+// (System return) is never a window's fill.
+inline constexpr Color kLeaveInside = Color::kSystemReturn;
+
+// Writes back: a box set shorter than 14 characters becomes BoxSingle; left
+// and top below 1 become 1; right and bottom of 0 or past the screen become
+// ScreenWidth and ScreenHeight. A title longer than w is cut to w
+// characters. Interior kLeaveInside leaves the inside untouched. With shadow
+// not 0, a shadow of attribute 8 is shaded on page 0 beside and below the
+// frame (to the right for a frame starting in the left half of the screen,
+// to the left otherwise), cut at the screen edges. Ends with the cursor at
 // (top + 1, left + 2).
 void DrawFrame(Pc& pc, ScreenState& state, std::string_view title, std::string& box, int16_t& top,
-               int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow, double border,
-               double interior);
+               int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow, Color border,
+               Color interior);
 
 // As DrawFrame, grown from a 3 x 5 rectangle at the centre by a row and two
 // columns a side per step, each step at least 0.1 s (Pace) after the last.
-// Writes back DrawFrame's adjustments, and border entry 0 as 8 (Window
-// frames) and interior entry 0 as 9 (Text in windows). With more than one
-// display page the steps are drawn alternately on pages 0 and 1 while the
-// other is shown, so that no half-drawn step is seen; page 0 is the output
-// and shown page at the end, holding the final frame and its shadow.
+// Writes back DrawFrame's adjustments, and a border of entry 0 as
+// Color::kFrames and an interior of kLeaveInside as Color::kWindowText. With
+// more than one display page the steps are drawn alternately on pages 0 and
+// 1 while the other is shown, so that no half-drawn step is seen; page 0 is
+// the output and shown page at the end, holding the final frame and its
+// shadow.
 void ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
                   std::string& box, int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
-                  int16_t shadow, double& border, double& interior);
+                  int16_t shadow, Color& border, Color& interior);
 
 // The growing of ExplodeFrame on the rectangle as given: no clamping, no
 // default entries, a short box set used as it is (missing positions are
@@ -52,7 +57,7 @@ void ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_v
 // edges. The cursor stays where the last step left it.
 void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
                        std::string_view box, int16_t top, int16_t left, int16_t bottom,
-                       int16_t right, double border, double interior);
+                       int16_t right, Color border, Color interior);
 
 // The banner kinds: the banner alone; with the main frame below it; with
 // the main frame and the template rows in ScreenLines 1-4.
@@ -70,6 +75,6 @@ enum class BannerKind : int16_t { kTitleOnly, kWithMainFrame, kWithTemplateRows 
 // divider).
 void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind, std::string& box,
                 int16_t& top, int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow,
-                double border, double interior);
+                Color border, Color interior);
 
 }  // namespace qel

@@ -17,8 +17,8 @@ constexpr int16_t kShadow = 1;
 void DrawHelpWindow(Pc& pc, ScreenState& state, TimingState& timing, const HelpWindow& help, FrameGrowth growth) {
   Rect frame = help.frame;
   std::string box(BoxDouble);
-  double border = kColorFrames;
-  double interior = kColorWindowText;
+  Color border = Color::kFrames;
+  Color interior = Color::kWindowText;
   switch (growth) {
     case FrameGrowth::kExplode:
       ExplodeFrame(pc, state, timing, help.title, box, frame.top, frame.left, frame.bottom, frame.right, kShadow,
@@ -34,7 +34,7 @@ void DrawHelpWindow(Pc& pc, ScreenState& state, TimingState& timing, const HelpW
       break;
   }
   for (const HelpLine& line : help.lines) {
-    WriteHiddenAt(pc, state, help.frame.top + line.below_top, help.text_column, kColorWindowText, line.text);
+    WriteHiddenAt(pc, state, help.frame.top + line.below_top, help.text_column, Color::kWindowText, line.text);
   }
 }
 

@@ -85,7 +85,7 @@ struct EditorRig {
   int16_t row = 5;
   int16_t column = 11;
   int16_t cursor_position = 1;
-  double color = 3;
+  Color color = Color::kBlock;
   int16_t dos_key = 1;
 
   std::string dos_answer;

@@ -38,9 +38,6 @@ constexpr int kPromptRow = 22;
 constexpr int kDividerRows[] = {14, 21};
 constexpr int kLineWidth = 48;
 
-constexpr double kEntryPrompts = 2;
-constexpr double kEntryFrames = 8;
-constexpr double kEntryWindowText = 9;
 
 constexpr int16_t kSectionToneValue = 17;
 constexpr int16_t kTargetToneValue = 15;
@@ -93,19 +90,19 @@ std::string TypeLegendLine(const std::string& video_type) {
   return line;
 }
 
-void WriteAt(Pc& pc, const ScreenState& state, int row, int col, double entry, std::string_view text) {
+void WriteAt(Pc& pc, const ScreenState& state, int row, int col, Color entry, std::string_view text) {
   SelectColor(pc, state, entry);
   pc.video.SetCursor(row, col);
   pc.video.Write(text);
 }
 
 void BlankPromptRow(Pc& pc, const ScreenState& state) {
-  WriteAt(pc, state, kPromptRow, kLinesColumn, kEntryWindowText, std::string(kLineWidth, ' '));
+  WriteAt(pc, state, kPromptRow, kLinesColumn, Color::kWindowText, std::string(kLineWidth, ' '));
 }
 
 // The typing cursor two columns left of where the prompt ended.
 void Prompt(Pc& pc, const ScreenState& state, int col, std::string_view text) {
-  WriteAt(pc, state, kPromptRow, col, kEntryPrompts, text);
+  WriteAt(pc, state, kPromptRow, col, Color::kPrompts, text);
   ShowTypingCursorAt(pc, kPromptRow, pc.video.cursor_col() - 2);
 }
 
@@ -114,25 +111,25 @@ void DrawScreen(Pc& pc, ScreenState& state, const std::string& video_type, bool 
   if (with_frame) {
     std::string box(BoxDouble);
     int16_t top = kTop, left = kLeft, bottom = kBottom, right = kRight;
-    DrawFrame(pc, state, "[ COLORS ]", box, top, left, bottom, right, 1, kEntryFrames, kEntryWindowText);
+    DrawFrame(pc, state, "[ COLORS ]", box, top, left, bottom, right, 1, Color::kFrames, Color::kWindowText);
   }
   const std::string divider = std::string(1, BoxDouble[11]) + std::string(50, BoxDouble[12]) + BoxDouble[13];
-  for (const int row : kDividerRows) WriteAt(pc, state, row, kLeft, kEntryFrames, divider);
+  for (const int row : kDividerRows) WriteAt(pc, state, row, kLeft, Color::kFrames, divider);
   for (size_t i = 0; i < kSectionKeys.size(); ++i) {
     const int row = kFirstSectionRow + static_cast<int>(i);
-    WriteAt(pc, state, row, kLinesColumn, static_cast<double>(i), SectionLine(state.ColorTable[i], i));
+    WriteAt(pc, state, row, kLinesColumn, static_cast<Color>(i), SectionLine(state.ColorTable[i], i));
     // The key letter stands out whatever the section's colours.
     SetTextColors(pc, 15, 0);
     pc.video.SetCursor(row, kLinesColumn + 1);
     pc.video.Write(std::string(1, kSectionKeys[i]));
   }
   for (size_t i = 10; i < 15; ++i)
-    WriteAt(pc, state, kFirstLegendRow + static_cast<int>(i - 10), kLinesColumn, kEntryWindowText, kLines[i]);
-  WriteAt(pc, state, kTypeLegendRow, kLinesColumn, kEntryWindowText, TypeLegendLine(video_type));
+    WriteAt(pc, state, kFirstLegendRow + static_cast<int>(i - 10), kLinesColumn, Color::kWindowText, kLines[i]);
+  WriteAt(pc, state, kTypeLegendRow, kLinesColumn, Color::kWindowText, TypeLegendLine(video_type));
   if (video_type == "EGA") {
     // Palette 4 shows colour 5 as dark blue and 13 as orange.
-    WriteAt(pc, state, 20, 21, kEntryWindowText, "Dark Blue");
-    WriteAt(pc, state, 16, 51, kEntryWindowText, "Orange  ");
+    WriteAt(pc, state, 20, 21, Color::kWindowText, "Dark Blue");
+    WriteAt(pc, state, 16, 51, Color::kWindowText, "Orange  ");
   }
   BlankPromptRow(pc, state);
 }
@@ -253,7 +250,7 @@ int ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::str
 
   int saved = kDosOk;
   if (changes > 0) {
-    WriteAt(pc, state, kPromptRow, 25, kEntryPrompts, " Save color changes");
+    WriteAt(pc, state, kPromptRow, 25, Color::kPrompts, " Save color changes");
     std::string answer = "N";
     int16_t upper = 0, code = 0;
     AskYesNo(pc, state, answer, upper, code);

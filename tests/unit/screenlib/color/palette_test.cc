@@ -120,7 +120,7 @@ TEST(SetPalette, PaletteFileTypedOnThePromptRow) {
     const PageMemory& page = std::as_const(rig.pc.video).page(0);
     for (int col = 1; col <= 80; ++col) {
       EXPECT_EQ(page[CellOffset(24, col)], ' ') << "column " << col;
-      EXPECT_EQ(page[CellOffset(24, col) + 1], ColorAttribute(state.ColorTable[kColorPlain])) << "column " << col;
+      EXPECT_EQ(page[CellOffset(24, col) + 1], AttributeOf(state, Color::kPlain)) << "column " << col;
     }
     EXPECT_FALSE(rig.pc.video.cursor_visible());
   }

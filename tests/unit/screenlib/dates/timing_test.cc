@@ -193,7 +193,7 @@ TEST(ShowClock, WritesTheTimeOfDayAtItsPlaceAndMarksTheNextSecond) {
     m.pc.video.SetCursorVisible(false);
     m.pc.video.SetCursor(12, 30);
     int16_t column = c.column;
-    ShowClock(m.pc, state, timing, 2, column, 7);
+    ShowClock(m.pc, state, timing, 2, column, Color::kHighlight);
     EXPECT_EQ(column, c.written_back);
     EXPECT_EQ(PageText(m.pc.video, 0, 2, c.written_back, 8), c.shown);
     EXPECT_EQ(PageAttr(m.pc.video, 0, 2, c.written_back), 0x1E);  // entry 7: yellow on blue
@@ -212,10 +212,10 @@ TEST(ShowClock, RewritesOnEveryCallSoARedrawnRowGetsItBackAtOnce) {
   ScreenState state;
   TimingState timing;
   int16_t column = 68;
-  ShowClock(m.pc, state, timing, 2, column, 7);
+  ShowClock(m.pc, state, timing, 2, column, Color::kHighlight);
   m.pc.video.SetCursor(2, 68);
   m.pc.video.Write("        ");
-  ShowClock(m.pc, state, timing, 2, column, 7);
+  ShowClock(m.pc, state, timing, 2, column, Color::kHighlight);
   EXPECT_EQ(PageText(m.pc.video, 0, 2, 68, 8), "10:00:00");
 }
 

@@ -43,7 +43,7 @@ TEST(FillToWidth, BlanksFromTheCursorToTheWidthAndLeavesTheCursor) {
     PromptRig rig;
     MarkScreen(rig);
     rig.m.pc.video.SetCursor(5, c.col);
-    FillToWidth(rig.m.pc, rig.state, c.width, 3);
+    FillToWidth(rig.m.pc, rig.state, c.width, Color::kBlock);
     EXPECT_EQ(PageRow(rig.m.pc.video, 0, 5), c.row_after);
     if (c.col < c.width) {
       EXPECT_EQ(PageAttr(rig.m.pc.video, 0, 5, c.col), ColorAttribute(rig.state.ColorTable[3]));
@@ -79,7 +79,7 @@ TEST(ClearRows, BlanksWholeRowsAndPutsTheCursorBackHidden) {
     MarkScreen(rig);
     rig.m.pc.video.SetCursor(9, 33);
     rig.m.pc.video.SetCursorVisible(true);
-    ClearRows(rig.m.pc, rig.state, c.width, c.first, c.last, 10);
+    ClearRows(rig.m.pc, rig.state, c.width, c.first, c.last, Color::kPlain);
     for (int row = 1; row <= kRows; ++row) {
       const bool blanked = row >= c.blank_from && row <= c.blank_to;
       const std::string expected = blanked
@@ -97,7 +97,7 @@ TEST(ClearRowsHome, EndsWithTheCursorShownAtTheFirstRow) {
   PromptRig rig;
   MarkScreen(rig);
   rig.m.pc.video.SetCursor(9, 33);
-  ClearRowsHome(rig.m.pc, rig.state, 80, 12, 14, 10);
+  ClearRowsHome(rig.m.pc, rig.state, 80, 12, 14, Color::kPlain);
   EXPECT_EQ(PageRow(rig.m.pc.video, 0, 13), std::string(80, ' '));
   EXPECT_EQ(PageAttr(rig.m.pc.video, 0, 13, 1), ColorAttribute(rig.state.ColorTable[10]));
   EXPECT_EQ(rig.m.pc.video.cursor_row(), 12);

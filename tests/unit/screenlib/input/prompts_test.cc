@@ -51,7 +51,7 @@ TEST(FlashMessage, CentresHalvesToEvenAndCutsWithWriteBack) {
     const std::string cut = message.substr(0, c.length_after);
     int16_t width = c.width;
     int16_t upper = 0;
-    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 24, upper, 0, 5);
+    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 24, upper, 0, Color::kError);
     EXPECT_EQ(width, c.width_after);
     EXPECT_EQ(message, cut);
     EXPECT_EQ(PageText(rig.m.pc.video, 0, 24, c.column, static_cast<int>(cut.size()) + 2),
@@ -74,7 +74,7 @@ TEST(FlashMessage, WithoutAKeyShowsFourTimesInThreeCyclesAndStaysShown) {
   int16_t width = 80;
   int16_t upper = 65;
   const int64_t before = rig.Micros();
-  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 25, upper, 0, 5);
+  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 25, upper, 0, Color::kError);
   const int64_t took = rig.Micros() - before;
   EXPECT_GE(took, 3 * (750'000 + 100'000));
   EXPECT_LT(took, 3 * (750'000 + 100'000) + 10 * kTickMicros);
@@ -93,7 +93,7 @@ TEST(FlashMessage, GoesDarkBetweenShowings) {
   int16_t width = 80;
   int16_t upper = 0;
   const int64_t before = rig.Micros();
-  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 25, upper, 0, 5);
+  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 25, upper, 0, Color::kError);
   EXPECT_GE(rig.Micros() - before, 750'000 + 100'000);
   EXPECT_LT(rig.Micros() - before, 2 * (750'000 + 100'000));
   EXPECT_EQ(upper, 81);
@@ -132,7 +132,7 @@ TEST(FlashMessage, StopsAtTheShowingWhoseKeyItTakes) {
     int16_t width = 80;
     int16_t upper = c.upper_before;
     const int64_t before = rig.Micros();
-    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 14, upper, 0, 5);
+    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 14, upper, 0, Color::kError);
     const int64_t took = rig.Micros() - before;
     EXPECT_GE(took, c.ends_after);
     EXPECT_LT(took, c.ends_before);
@@ -148,7 +148,7 @@ TEST(FlashMessage, AClickStopsItToo) {
   std::string message = "< No >";
   int16_t width = 80;
   int16_t upper = 0;
-  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 14, upper, 0, 5);
+  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 14, upper, 0, Color::kError);
   EXPECT_EQ(upper, 78);
 }
 
@@ -160,7 +160,7 @@ TEST(FlashMessage, AlarmAboveZeroSoundsFirst) {
     std::string message = "< Sorry >";
     int16_t width = 80;
     int16_t upper = 0;
-    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 24, upper, alarm, 5);
+    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 24, upper, alarm, Color::kError);
     EXPECT_EQ(rig.m.sink.tones.size(), alarm > 0 ? 10u : 0u);
   }
 }
@@ -193,7 +193,7 @@ TEST(SelectionPrompt, CentresThePromptAndPutsTheCursorAfterIt) {
     PromptRig rig;
     MarkRow(rig, 23);
     std::string prompt = c.prompt;
-    SelectionPrompt(rig.m.pc, rig.state, c.width, 23, prompt, 2);
+    SelectionPrompt(rig.m.pc, rig.state, c.width, 23, prompt, Color::kPrompts);
     EXPECT_EQ(prompt, "");
     EXPECT_EQ(PageText(rig.m.pc.video, 0, 23, c.column, static_cast<int>(c.shown.size())), c.shown);
     EXPECT_EQ(PageAttr(rig.m.pc.video, 0, 23, c.column + 1), Attr(rig.state, 2));
@@ -243,7 +243,7 @@ TEST(AskYesNo, ShowsTheHintOfTheDefaultAndReadsTheAnswer) {
       rig.m.console.Click(9, 9, c.buttons, 500'000);
     }
     std::string prompt = "Quit now?";
-    SelectionPrompt(rig.m.pc, rig.state, 80, 23, prompt, 2);
+    SelectionPrompt(rig.m.pc, rig.state, 80, 23, prompt, Color::kPrompts);
     const int hint_col = rig.m.pc.video.cursor_col();
     std::string answer = c.default_answer;
     int16_t upper = c.upper_before;

@@ -48,7 +48,7 @@ TEST(DrivePrompt, LetterEnterEscAndClicks) {
     rig.Script(c.keys);
     if (c.click != 0) rig.Click(c.click);
     std::string drive = c.drive;
-    DrivePrompt(rig.m.pc, rig.state, 80, drive, kRow, kColumn, 2);
+    DrivePrompt(rig.m.pc, rig.state, 80, drive, kRow, kColumn, Color::kPrompts);
     EXPECT_EQ(drive, c.chosen);
   }
 }
@@ -60,7 +60,7 @@ TEST(DrivePrompt, ShowsTheDriveOnClearedRowsWithTheCursorOnIt) {
     MarkScreen(rig.m.pc);
     rig.Script("Enter");
     std::string chosen = drive;
-    DrivePrompt(rig.m.pc, rig.state, 80, chosen, kRow, kColumn, 2);
+    DrivePrompt(rig.m.pc, rig.state, 80, chosen, kRow, kColumn, Color::kPrompts);
     const Video& video = rig.m.pc.video;
     const std::string shown = *drive ? drive : "\xB0\xB0";
     EXPECT_EQ(PageText(video, 0, kRow, 1, 23), "     Current Drive: " + shown + " ");
@@ -115,7 +115,7 @@ TEST(PathPrompt, DriveThenPathInUpperCaseWithoutOuterBackslashes) {
     rig.Script(c.keys);
     std::string drive = c.drive;
     std::string path = c.path;
-    PathPrompt(rig.editor, 80, drive, path, kRow, kColumn, 2);
+    PathPrompt(rig.editor, 80, drive, path, kRow, kColumn, Color::kPrompts);
     EXPECT_EQ(drive, c.drive_after);
     EXPECT_EQ(path, c.path_after);
   }
@@ -129,7 +129,7 @@ TEST(PathPrompt, EditsTheOldPathInA35ColumnFieldAfterTheDrive) {
     rig.Script(keys);
     std::string drive = "C:\\UTIL";
     std::string path = "UTIL";
-    PathPrompt(rig.editor, 80, drive, path, kRow, kColumn, 2);
+    PathPrompt(rig.editor, 80, drive, path, kRow, kColumn, Color::kPrompts);
     // The DOS-command key is off: F2 does nothing.
     EXPECT_TRUE(rig.probes.empty());
     const Video& video = rig.m.pc.video;

@@ -211,7 +211,7 @@ TEST(IdleBlanker, ABlankScreenDrawnAtTheDaysFirstTickStillCountsAsBlanked) {
 
 TEST(IdleBlanker, ClockUsesTheMenusClockColour) {
   MenuLoop loop(Adapter::kEga);
-  loop.blanker.ClockColor = 5;
+  loop.blanker.ClockColor = Color::kError;
   loop.Pass();
   EXPECT_EQ(PageAttr(loop.m.pc.video, 0, 2, 68), 0x4E);  // entry 5: yellow on red
 }

@@ -41,7 +41,7 @@ TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
     int16_t top = static_cast<int16_t>(c.frame.top), left = static_cast<int16_t>(c.frame.left);
     int16_t bottom = static_cast<int16_t>(c.frame.bottom), right = static_cast<int16_t>(c.frame.right);
     std::string box(BoxDouble);
-    DrawBanner(rig.pc, rig.state, rig.windows, c.kind, box, top, left, bottom, right, 0, 8, 9);
+    DrawBanner(rig.pc, rig.state, rig.windows, c.kind, box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
     const Video& video = rig.pc.video;
     const int width = c.frame.right - c.frame.left + 1;
 
@@ -91,7 +91,7 @@ TEST(DrawBanner, WritesBackTheFittedFrame) {
   FrameRig rig(Adapter::kEga);
   int16_t top = 0, left = 0, bottom = 0, right = 0;
   std::string box = "x";
-  DrawBanner(rig.pc, rig.state, rig.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, 1, 1);
+  DrawBanner(rig.pc, rig.state, rig.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, Color::kMenu, Color::kMenu);
   EXPECT_EQ(top, 1);
   EXPECT_EQ(left, 1);
   EXPECT_EQ(bottom, 25);

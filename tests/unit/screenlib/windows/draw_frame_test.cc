@@ -35,7 +35,7 @@ TEST(DrawFrame, WritesBackTheRectangleAndBoxSetItDrew) {
     int16_t top = static_cast<int16_t>(c.given.top), left = static_cast<int16_t>(c.given.left);
     int16_t bottom = static_cast<int16_t>(c.given.bottom), right = static_cast<int16_t>(c.given.right);
     std::string box = c.box;
-    DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, 0, 8, 9);
+    DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
     EXPECT_EQ(top, c.fitted.top);
     EXPECT_EQ(left, c.fitted.left);
     EXPECT_EQ(bottom, c.fitted.bottom);
@@ -57,7 +57,7 @@ TEST(DrawFrame, DrawsBorderBlanksAndFillInTheirEntriesAroundTheTitle) {
   PaintPattern(rig.pc, 0);
   int16_t top = 3, left = 14, bottom = 23, right = 65;
   std::string box(BoxDouble);
-  DrawFrame(rig.pc, rig.state, "[ COLORS ]", box, top, left, bottom, right, 0, 8, 9);
+  DrawFrame(rig.pc, rig.state, "[ COLORS ]", box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
 
   const PageMemory& page = rig.pc.video.page(0);
   const Rect frame{3, 14, 23, 65};
@@ -109,7 +109,7 @@ TEST(DrawFrame, CentresTheTitleAndCutsItToTheInnerWidth) {
     FrameRig rig(Adapter::kEga);
     int16_t top = 5, left = static_cast<int16_t>(c.left), bottom = 9, right = static_cast<int16_t>(c.right);
     std::string box(BoxSingle);
-    DrawFrame(rig.pc, rig.state, c.title, box, top, left, bottom, right, 0, 8, 9);
+    DrawFrame(rig.pc, rig.state, c.title, box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
     std::string expected_row(1, static_cast<char>(Box(box, 1)));
     expected_row += std::string(static_cast<size_t>(c.right - c.left - 1), static_cast<char>(Box(box, 2)));
     expected_row += static_cast<char>(Box(box, 3));
@@ -123,7 +123,7 @@ TEST(DrawFrame, InteriorEntryZeroLeavesTheInsideAsItWas) {
   PaintPattern(rig.pc, 0);
   int16_t top = 5, left = 10, bottom = 12, right = 40;
   std::string box(BoxSingle);
-  DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, 0, 8, 0);
+  DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, 0, Color::kFrames, kLeaveInside);
   const PageMemory& page = rig.pc.video.page(0);
   for (int row = 6; row <= 11; ++row) {
     SCOPED_TRACE(testing::Message() << "row " << row);
@@ -165,7 +165,7 @@ TEST(DrawFrame, ShadowShadesAttributesBesideAndBelowTheFrame) {
     int16_t top = static_cast<int16_t>(c.frame.top), left = static_cast<int16_t>(c.frame.left);
     int16_t bottom = static_cast<int16_t>(c.frame.bottom), right = static_cast<int16_t>(c.frame.right);
     std::string box(BoxDouble);
-    DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, c.shadow, 8, 9);
+    DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, c.shadow, Color::kFrames, Color::kWindowText);
     const PageMemory& page = rig.pc.video.page(0);
     for (int row = 1; row <= kRows; ++row) {
       for (int col = 1; col <= kColumns; ++col) {

@@ -86,13 +86,13 @@ TEST(ExplodeFrame, ShowsEveryStepWholeAtLeastATenthApartThenTheFrameOnPageZero) 
     PaintPattern(rig.pc, 0);
     rig.pc.video.SetPages(0, 0);
     int16_t top = 3, left = 14, bottom = 23, right = 65;
-    double border = 0, interior = 0;
+    Color border = Color::kSystemReturn, interior = kLeaveInside;
     std::string box(BoxDouble);
     ExplodeFrame(rig.pc, rig.state, rig.timing, "[ COLORS ]", box, top, left, bottom, right, 1, border,
                  interior);
 
-    EXPECT_EQ(border, 8);
-    EXPECT_EQ(interior, 9);
+    EXPECT_EQ(border, Color::kFrames);
+    EXPECT_EQ(interior, Color::kWindowText);
     EXPECT_EQ(StepsShown(rig), AllSteps());
     for (size_t i = 0; i < rig.log.shown.size(); ++i) {
       const PresentationLog::Presentation& p = rig.log.shown[i];
@@ -119,11 +119,11 @@ TEST(ExplodeFrame, ShowsEveryStepWholeAtLeastATenthApartThenTheFrameOnPageZero) 
 TEST(ExplodeFrame, KeepsEntriesGivenAndWritesBackTheFittedFrame) {
   FrameRig rig(Adapter::kEga);
   int16_t top = 0, left = 0, bottom = 0, right = 0;
-  double border = 1, interior = 4;
+  Color border = Color::kMenu, interior = Color::kText;
   std::string box = "short";
   ExplodeFrame(rig.pc, rig.state, rig.timing, "", box, top, left, bottom, right, 0, border, interior);
-  EXPECT_EQ(border, 1);
-  EXPECT_EQ(interior, 4);
+  EXPECT_EQ(border, Color::kMenu);
+  EXPECT_EQ(interior, Color::kText);
   EXPECT_EQ(box, BoxSingle);
   EXPECT_EQ(top, 1);
   EXPECT_EQ(left, 1);
@@ -139,7 +139,7 @@ TEST(ExplodeFramePaged, GrowsTheSameStepsAndEndsWithARightShadowOnPageZero) {
     SCOPED_TRACE(c);
     FrameRig rig(c.adapter);
     PaintPattern(rig.pc, 0);
-    ExplodeFramePaged(rig.pc, rig.state, rig.timing, "", BoxDouble, 3, 14, 23, 65, 8, 9);
+    ExplodeFramePaged(rig.pc, rig.state, rig.timing, "", BoxDouble, 3, 14, 23, 65, Color::kFrames, Color::kWindowText);
 
     // The last step is the final frame; nothing is drawn after the last
     // pause but the shadow.
@@ -164,7 +164,7 @@ TEST(ExplodeFramePaged, GrowsTheSameStepsAndEndsWithARightShadowOnPageZero) {
 
 TEST(ExplodeFramePaged, NeitherClampsNorMendsAShortBoxSetNorFailsAtTheEdge) {
   FrameRig rig(Adapter::kEga);
-  ExplodeFramePaged(rig.pc, rig.state, rig.timing, "[ EDIT HELP WINDOW ]", "ab", 15, 4, 25, 79, 0, 0);
+  ExplodeFramePaged(rig.pc, rig.state, rig.timing, "[ EDIT HELP WINDOW ]", "ab", 15, 4, 25, 79, Color::kSystemReturn, Color::kSystemReturn);
   // Missing positions are blanks; the shadow stops at the screen's edges.
   EXPECT_EQ(PageText(rig.pc.video, 0, 15, 77, 3), "bb ");
   EXPECT_EQ(PageText(rig.pc.video, 0, 16, 4, 2), "  ");

@@ -25,7 +25,7 @@ TEST(SaveArea, TakesTheCellsWithTheirSizesAndRestoreAreaPutsThemBackExactly) {
 
   int16_t top = 3, left = 14, bottom = 23, right = 65;
   std::string box(BoxDouble);
-  DrawFrame(rig.pc, rig.state, "[ COLORS ]", box, top, left, bottom, right, 1, 8, 9);
+  DrawFrame(rig.pc, rig.state, "[ COLORS ]", box, top, left, bottom, right, 1, Color::kFrames, Color::kWindowText);
   ASSERT_NE(PageDump(rig.pc.video, 0), before);
   const int row = rig.pc.video.cursor_row(), col = rig.pc.video.cursor_col();
   RestoreArea(rig.pc, rig.state, 3, 14, buffer);
@@ -163,7 +163,7 @@ TEST(WindowLevels, OpenAndCloseInStackOrder) {
     int16_t top = static_cast<int16_t>(w.top), left = static_cast<int16_t>(w.left);
     int16_t bottom = static_cast<int16_t>(w.bottom), right = static_cast<int16_t>(w.right);
     std::string box(BoxDouble);
-    DrawFrame(rig.pc, rig.state, "[ HELP ]", box, top, left, bottom, right, 1, 8, 9);
+    DrawFrame(rig.pc, rig.state, "[ HELP ]", box, top, left, bottom, right, 1, Color::kFrames, Color::kWindowText);
   }
   EXPECT_FALSE(rig.windows.WindowStack[3][0].empty());
   EXPECT_TRUE(rig.windows.WindowStack[0][0].empty());
