@@ -77,12 +77,7 @@ bool IsToday(const Schedule& schedule, const ScheduleDate& date) {
 int LineOfRow(int16_t row) { return (row - 2) / 2; }
 
 void DrawWindow(CalendarRun& run) {
-  std::string box(BoxDouble);
-  int16_t top = 1;
-  int16_t left = 3;
-  int16_t bottom = 23;
-  int16_t right = 75;
-  DrawFrame(run.pc, run.screen, "", box, top, left, bottom, right, 0, Color::kMenu, Color::kText);
+  DrawFrame(run.pc, run.screen, "", {1, 3, 23, 75}, {BoxDouble, false, Color::kMenu, Color::kText});
   const std::string separator = "\xC7" + std::string(71, '\xC4') + "\xB6";
   for (int row = 3; row <= 21; row += 2) WriteAt(run, row, 3, Color::kMenu, separator);
   for (const int row : {2, 12, 22}) WriteAt(run, row, kHookColumn, Color::kMenu, "\xB0");

@@ -143,12 +143,7 @@ CellDate CursorDate(const MonthDisplay& view) {
 }
 
 void DrawCalendarBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind) {
-  std::string box(BoxDouble);
-  int16_t top = 1;
-  int16_t left = 1;
-  int16_t bottom = 5;
-  int16_t right = 80;
-  DrawBanner(pc, state, windows, kind, box, top, left, bottom, right, 0, Color::kMenu, Color::kMenu);
+  DrawBanner(pc, state, windows, kind, {1, 1, 5, 80}, {BoxDouble, false, Color::kMenu, Color::kMenu});
 }
 
 void DrawMonthDisplay(Pc& pc, ScreenState& state, WindowState& windows, const CalendarPages& pages,

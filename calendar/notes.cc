@@ -64,13 +64,8 @@ void WriteAt(CalendarRun& run, int row, int column, Color color_entry, std::stri
 }
 
 void DrawWindow(CalendarRun& run) {
-  std::string box(BoxDouble);
-  int16_t top = kTop;
-  int16_t left = 1;
-  int16_t bottom = kBottom;
-  int16_t right = 80;
-  DrawFrame(run.pc, run.screen, "[ UNDATED REMINDERS AND NOTES ]", box, top, left, bottom, right, 1, Color::kFrames,
-            Color::kWindowText);
+  DrawFrame(run.pc, run.screen, "[ UNDATED REMINDERS AND NOTES ]", {kTop, 1, kBottom, 80},
+            {BoxDouble, true, Color::kFrames, Color::kWindowText});
   WriteAt(run, 11, 3, Color::kPrompts,
           " <F1> for help, <KEY> or cursor to find, <Tab> to edit, or <Esc> to return: ");
   WriteAt(run, 12, 1, Color::kFrames, "\xCC" + std::string(kLineWidth, '\xCD') + "\xB9");

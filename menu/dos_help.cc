@@ -191,13 +191,8 @@ std::string Trimmed(const std::string& text) {
 
 void DrawPageFrame(MenuRun& run) {
   MouseHide(run.pc, run.screen);
-  std::string box{BoxDouble};
-  int16_t top = 1;
-  int16_t left = 1;
-  int16_t bottom = 24;
-  int16_t right = 80;
-  DrawBanner(run.pc, run.screen, run.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, Color::kFrames,
-             Color::kWindowText);
+  DrawBanner(run.pc, run.screen, run.windows, BannerKind::kWithMainFrame, {1, 1, 24, 80},
+             {BoxDouble, false, Color::kFrames, Color::kWindowText});
   WriteAt(run, 2, 34, Color::kWindowText, kPageTitle);
 }
 

@@ -98,12 +98,8 @@ void WriteAt(MenuRun& run, int row, int column, Color color_entry, std::string_v
 }
 
 void DrawWindow(MenuRun& run, const ScannerState& s) {
-  std::string box(BoxDouble);
-  int16_t top = static_cast<int16_t>(s.R - 5);
-  int16_t left = 1;
-  int16_t bottom = kLastRow;
-  int16_t right = 80;
-  DrawFrame(run.pc, run.screen, "[ SCANNER ]", box, top, left, bottom, right, 0, Color::kMenu, Color::kPrompts);
+  const Rect frame{static_cast<int16_t>(s.R - 5), 1, kLastRow, 80};
+  DrawFrame(run.pc, run.screen, "[ SCANNER ]", frame, {BoxDouble, false, Color::kMenu, Color::kPrompts});
   WriteAt(run, s.R - 3, 1, Color::kMenu,
           std::string(1, kDividerEnds[0]) + std::string(78, kDividerLine) + std::string(1, kDividerEnds[1]));
 }

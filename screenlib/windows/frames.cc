@@ -19,13 +19,6 @@ constexpr int kBoxSetLength = 14;
 constexpr int16_t kWeekdayAsInTable = 2;  // "Sunday"
 constexpr double kStepSeconds = 0.1;
 
-struct Rect {
-  int top;
-  int left;
-  int bottom;
-  int right;
-};
-
 // Position 1-14 of the box set; a position the set lacks is a blank.
 char BoxChar(std::string_view box, int position) {
   return static_cast<size_t>(position) <= box.size() ? box[position - 1] : ' ';
@@ -44,8 +37,10 @@ std::string RightEdge(std::string_view box) { return {BoxChar(box, 7), BoxChar(b
 
 // The frame's rows and its title, without shadow; the title is cut to the
 // inner width.
-void DrawBox(Pc& pc, const ScreenState& state, std::string_view title, std::string_view box,
-             const Rect& r, Color border, Color interior) {
+void DrawBox(Pc& pc, const ScreenState& state, std::string_view title, const Rect& r,
+             const FrameStyle& style) {
+  const std::string_view box = style.box;
+  const Color border = style.border;
   const int width = r.right - r.left + 1;
   const int w = width - 4;
   const std::string left_edge = LeftEdge(box);
@@ -67,8 +62,8 @@ void DrawBox(Pc& pc, const ScreenState& state, std::string_view title, std::stri
     SelectColor(pc, state, border);
     HideCursorAt(pc, row, r.left);
     pc.video.Write(left_edge);
-    if (interior != kLeaveInside) {
-      SelectColor(pc, state, interior);
+    if (style.interior != kLeaveInside) {
+      SelectColor(pc, state, style.interior);
       pc.video.Write(fill);
     } else {
       HideCursorAt(pc, row, r.left + w + 2);
@@ -82,15 +77,17 @@ void DrawBox(Pc& pc, const ScreenState& state, std::string_view title, std::stri
   pc.video.Write(BorderRow(box, 9, width));
 }
 
-// The box set and the rectangle made fit to draw, written back. Row 25
-// needs no release: output there never scrolls the screen.
-void FitFrame(const ScreenState& state, std::string& box, int16_t& top, int16_t& left,
-              int16_t& bottom, int16_t& right) {
-  if (box.size() < kBoxSetLength) box = BoxSingle;
-  if (left < 1) left = 1;
-  if (top < 1) top = 1;
-  if (right == 0 || right > state.ScreenWidth) right = state.ScreenWidth;
-  if (bottom == 0 || bottom > state.ScreenHeight) bottom = state.ScreenHeight;
+// The box set and the rectangle made fit to draw. Row 25 needs no
+// release: output there never scrolls the screen.
+DrawnFrame FitFrame(const ScreenState& state, const Rect& frame, const FrameStyle& style) {
+  DrawnFrame fitted{frame, style};
+  Rect& r = fitted.frame;
+  if (style.box.size() < kBoxSetLength) fitted.style.box = BoxSingle;
+  if (r.left < 1) r.left = 1;
+  if (r.top < 1) r.top = 1;
+  if (r.right == 0 || r.right > state.ScreenWidth) r.right = state.ScreenWidth;
+  if (r.bottom == 0 || r.bottom > state.ScreenHeight) r.bottom = state.ScreenHeight;
+  return fitted;
 }
 
 void DrawShadow(Pc& pc, const ScreenState& state, const Rect& r) {
@@ -117,12 +114,12 @@ void PaceStep(Pc& pc, const ScreenState& state, TimingState& timing) {
 // The growing steps shared by both animations; ends with page 0 the output
 // and shown page after the last pause, the last step drawn on page 0.
 void GrowFrame(Pc& pc, const ScreenState& state, TimingState& timing, std::string_view title,
-               std::string_view box, const Rect& target, Color border, Color interior) {
+               const Rect& target, const FrameStyle& style) {
   Rect step{};
-  step.top = RoundHalfEven(target.top + (target.bottom - target.top) / 2.0 - 1);
-  step.bottom = step.top + 2;
-  step.left = RoundHalfEven(target.left + (target.right - target.left) / 2.0 - 2);
-  step.right = step.left + 4;
+  step.top = static_cast<int16_t>(RoundHalfEven(target.top + (target.bottom - target.top) / 2.0 - 1));
+  step.bottom = static_cast<int16_t>(step.top + 2);
+  step.left = static_cast<int16_t>(RoundHalfEven(target.left + (target.right - target.left) / 2.0 - 2));
+  step.right = static_cast<int16_t>(step.left + 4);
 
   // Page 1 starts as a copy of the screen, so that it can be shown while
   // page 0 receives the first step.
@@ -132,12 +129,12 @@ void GrowFrame(Pc& pc, const ScreenState& state, TimingState& timing, std::strin
     if (flipping) draw_page = 1 - draw_page;
     pc.video.SetPages(draw_page, flipping ? 1 - draw_page : 0);
     PaceStep(pc, state, timing);
-    DrawBox(pc, state, title, box, step, border, interior);
+    DrawBox(pc, state, title, step, style);
     // Each edge moves out by its step; one that passes its target stays on
     // it and counts.
     int clamped = 0;
-    const auto grow = [&clamped](int& edge, int limit, int by) {
-      edge += by;
+    const auto grow = [&clamped](int16_t& edge, int16_t limit, int by) {
+      edge = static_cast<int16_t>(edge + by);
       if (by < 0 ? edge < limit : edge > limit) {
         edge = limit;
         ++clamped;
@@ -156,39 +153,42 @@ void GrowFrame(Pc& pc, const ScreenState& state, TimingState& timing, std::strin
 
 }  // namespace
 
-void DrawFrame(Pc& pc, ScreenState& state, std::string_view title, std::string& box, int16_t& top,
-               int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow, Color border,
-               Color interior) {
-  FitFrame(state, box, top, left, bottom, right);
-  const Rect frame{top, left, bottom, right};
-  DrawBox(pc, state, title, box, frame, border, interior);
-  if (shadow != 0) DrawShadow(pc, state, frame);
-  HideCursorAt(pc, top + 1, left + 2);
+DrawnFrame DrawFrame(Pc& pc, ScreenState& state, std::string_view title, const Rect& frame,
+                     const FrameStyle& style) {
+  const DrawnFrame fitted = FitFrame(state, frame, style);
+  const Rect& r = fitted.frame;
+  DrawBox(pc, state, title, r, fitted.style);
+  if (fitted.style.shadow) DrawShadow(pc, state, r);
+  HideCursorAt(pc, r.top + 1, r.left + 2);
+  return fitted;
 }
 
-void ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
-                  std::string& box, int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
-                  int16_t shadow, Color& border, Color& interior) {
-  FitFrame(state, box, top, left, bottom, right);
-  if (border == Color::kSystemReturn) border = Color::kFrames;
-  if (interior == kLeaveInside) interior = Color::kWindowText;
-  GrowFrame(pc, state, timing, title, box, {top, left, bottom, right}, border, interior);
-  DrawFrame(pc, state, title, box, top, left, bottom, right, shadow, border, interior);
+DrawnFrame ExplodeFrame(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
+                        const Rect& frame, const FrameStyle& style) {
+  DrawnFrame fitted = FitFrame(state, frame, style);
+  if (fitted.style.border == Color::kSystemReturn) fitted.style.border = Color::kFrames;
+  if (fitted.style.interior == kLeaveInside) fitted.style.interior = Color::kWindowText;
+  GrowFrame(pc, state, timing, title, fitted.frame, fitted.style);
+  return DrawFrame(pc, state, title, fitted.frame, fitted.style);
 }
 
 void ExplodeFramePaged(Pc& pc, ScreenState& state, TimingState& timing, std::string_view title,
-                       std::string_view box, int16_t top, int16_t left, int16_t bottom,
-                       int16_t right, Color border, Color interior) {
-  GrowFrame(pc, state, timing, title, box, {top, left, bottom, right}, border, interior);
-  ShadeRect(pc, top + 1, right + 1, bottom, right + 2, kShadowAttribute);
-  ShadeRect(pc, bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttribute);
+                       const Rect& frame, const FrameStyle& style) {
+  GrowFrame(pc, state, timing, title, frame, style);
+  ShadeRect(pc, frame.top + 1, frame.right + 1, frame.bottom, frame.right + 2, kShadowAttribute);
+  ShadeRect(pc, frame.bottom + 1, frame.left + 2, frame.bottom + 1, frame.right + 2, kShadowAttribute);
 }
 
-void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind, std::string& box,
-                int16_t& top, int16_t& left, int16_t& bottom, int16_t& right, int16_t shadow,
-                Color border, Color interior) {
-  int16_t banner_bottom = static_cast<int16_t>(top + 2);
-  DrawFrame(pc, state, "", box, top, left, banner_bottom, right, shadow, border, interior);
+DrawnFrame DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kind, const Rect& frame,
+                      const FrameStyle& style) {
+  // The banner's bottom row counts from the top as given.
+  const Rect banner{frame.top, frame.left, static_cast<int16_t>(frame.top + 2), frame.right};
+  DrawnFrame drawn = DrawFrame(pc, state, "", banner, style);
+  drawn.frame.bottom = frame.bottom;
+  const int16_t top = drawn.frame.top;
+  const int16_t left = drawn.frame.left;
+  const int16_t right = drawn.frame.right;
+  const std::string_view box = drawn.style.box;
 
   std::string date;
   TodayAs(pc.clock, date, kTodayDDMMMYY);
@@ -212,12 +212,12 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kin
   pc.video.Write(ClockText(static_cast<double>(now.micros_since_midnight / 1'000'000)));
 
   if (kind != BannerKind::kTitleOnly) {
-    int16_t main_top = static_cast<int16_t>(top + 2);
-    DrawFrame(pc, state, "", box, main_top, left, bottom, right, shadow, border, interior);
+    const Rect main_frame{static_cast<int16_t>(top + 2), left, frame.bottom, right};
+    drawn.frame.bottom = DrawFrame(pc, state, "", main_frame, drawn.style).frame.bottom;
     // The shared row becomes a divider; row 3 is where banners from row 1
     // end.
     constexpr int kDividerRow = 3;
-    SelectColor(pc, state, border);
+    SelectColor(pc, state, drawn.style.border);
     HideCursorAt(pc, kDividerRow, left);
     pc.video.Write(std::string(1, BoxChar(box, 12)));
     HideCursorAt(pc, kDividerRow, right);
@@ -230,6 +230,7 @@ void DrawBanner(Pc& pc, ScreenState& state, WindowState& windows, BannerKind kin
     windows.ScreenLines[3] = BorderRow(box, 9, width);
     windows.ScreenLines[4] = BorderRow(box, 12, width);
   }
+  return drawn;
 }
 
 }  // namespace qel

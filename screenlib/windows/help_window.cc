@@ -1,36 +1,22 @@
 #include "screenlib/windows/help_window.h"
 
-#include <string>
-
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/windows/frames.h"
 
 namespace qel {
 
-namespace {
-
-constexpr int16_t kShadow = 1;
-
-}  // namespace
-
 void DrawHelpWindow(Pc& pc, ScreenState& state, TimingState& timing, const HelpWindow& help, FrameGrowth growth) {
-  Rect frame = help.frame;
-  std::string box(BoxDouble);
-  Color border = Color::kFrames;
-  Color interior = Color::kWindowText;
+  const FrameStyle style{BoxDouble, true, Color::kFrames, Color::kWindowText};
   switch (growth) {
     case FrameGrowth::kExplode:
-      ExplodeFrame(pc, state, timing, help.title, box, frame.top, frame.left, frame.bottom, frame.right, kShadow,
-                   border, interior);
+      ExplodeFrame(pc, state, timing, help.title, help.frame, style);
       break;
     case FrameGrowth::kAtOnce:
-      DrawFrame(pc, state, help.title, box, frame.top, frame.left, frame.bottom, frame.right, kShadow, border,
-                interior);
+      DrawFrame(pc, state, help.title, help.frame, style);
       break;
     case FrameGrowth::kPaged:
-      ExplodeFramePaged(pc, state, timing, help.title, BoxDouble, frame.top, frame.left, frame.bottom, frame.right,
-                        border, interior);
+      ExplodeFramePaged(pc, state, timing, help.title, help.frame, style);
       break;
   }
   for (const HelpLine& line : help.lines) {

@@ -34,8 +34,8 @@ enum class FrameGrowth {
 };
 
 // The frame, then each line in Text in windows at its row from
-// text_column; the cursor is left hidden. The frame's own adjustments stay
-// inside: every help window lies on the screen.
+// text_column; the cursor is left hidden. Every help window lies on the
+// screen, so the frame's fitting changes nothing.
 void DrawHelpWindow(Pc& pc, ScreenState& state, TimingState& timing, const HelpWindow& help,
                     FrameGrowth growth = FrameGrowth::kExplode);
 

@@ -109,9 +109,8 @@ void Prompt(Pc& pc, const ScreenState& state, int col, std::string_view text) {
 void DrawScreen(Pc& pc, ScreenState& state, const std::string& video_type, bool with_frame) {
   MouseHide(pc, state);
   if (with_frame) {
-    std::string box(BoxDouble);
-    int16_t top = kTop, left = kLeft, bottom = kBottom, right = kRight;
-    DrawFrame(pc, state, "[ COLORS ]", box, top, left, bottom, right, 1, Color::kFrames, Color::kWindowText);
+    DrawFrame(pc, state, "[ COLORS ]", {kTop, kLeft, kBottom, kRight},
+              {BoxDouble, true, Color::kFrames, Color::kWindowText});
   }
   const std::string divider = std::string(1, BoxDouble[11]) + std::string(50, BoxDouble[12]) + BoxDouble[13];
   for (const int row : kDividerRows) WriteAt(pc, state, row, kLeft, Color::kFrames, divider);

@@ -38,10 +38,8 @@ TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
     rig.clock.Set({2026, 12, 20, c.micros});
     PaintPattern(rig.pc, 0);
     rig.windows.ScreenLines[0] = c.title;
-    int16_t top = static_cast<int16_t>(c.frame.top), left = static_cast<int16_t>(c.frame.left);
-    int16_t bottom = static_cast<int16_t>(c.frame.bottom), right = static_cast<int16_t>(c.frame.right);
-    std::string box(BoxDouble);
-    DrawBanner(rig.pc, rig.state, rig.windows, c.kind, box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
+    const std::string_view box = BoxDouble;
+    DrawBanner(rig.pc, rig.state, rig.windows, c.kind, c.frame, {box, false, Color::kFrames, Color::kWindowText});
     const Video& video = rig.pc.video;
     const int width = c.frame.right - c.frame.left + 1;
 
@@ -87,16 +85,15 @@ TEST(DrawBanner, WritesTitleDateAndTimeAndTheMainFrameOfItsKind) {
   }
 }
 
-TEST(DrawBanner, WritesBackTheFittedFrame) {
+TEST(DrawBanner, ReturnsTheFittedFrame) {
   FrameRig rig(Adapter::kEga);
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  std::string box = "x";
-  DrawBanner(rig.pc, rig.state, rig.windows, BannerKind::kWithMainFrame, box, top, left, bottom, right, 0, Color::kMenu, Color::kMenu);
-  EXPECT_EQ(top, 1);
-  EXPECT_EQ(left, 1);
-  EXPECT_EQ(bottom, 25);
-  EXPECT_EQ(right, 80);
-  EXPECT_EQ(box, BoxSingle);
+  const DrawnFrame drawn = DrawBanner(rig.pc, rig.state, rig.windows, BannerKind::kWithMainFrame, {0, 0, 0, 0},
+                                      {"x", false, Color::kMenu, Color::kMenu});
+  EXPECT_EQ(drawn.frame.top, 1);
+  EXPECT_EQ(drawn.frame.left, 1);
+  EXPECT_EQ(drawn.frame.bottom, 25);
+  EXPECT_EQ(drawn.frame.right, 80);
+  EXPECT_EQ(drawn.style.box, BoxSingle);
   EXPECT_EQ(rig.pc.video.page(0)[CellOffset(25, 80)], Box(BoxSingle, 11));
 }
 

@@ -20,7 +20,7 @@ struct FitCase {
 
 std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.name; }
 
-TEST(DrawFrame, WritesBackTheRectangleAndBoxSetItDrew) {
+TEST(DrawFrame, ReturnsTheRectangleAndBoxSetItDrew) {
   const FitCase cases[] = {
       {"all zero is the whole screen", {0, 0, 0, 0}, std::string(BoxDouble), {1, 1, 25, 80}, BoxDouble},
       {"off every edge", {-3, -7, 30, 200}, std::string(BoxDouble), {1, 1, 25, 80}, BoxDouble},
@@ -32,15 +32,13 @@ TEST(DrawFrame, WritesBackTheRectangleAndBoxSetItDrew) {
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c);
     FrameRig rig(Adapter::kEga);
-    int16_t top = static_cast<int16_t>(c.given.top), left = static_cast<int16_t>(c.given.left);
-    int16_t bottom = static_cast<int16_t>(c.given.bottom), right = static_cast<int16_t>(c.given.right);
-    std::string box = c.box;
-    DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
-    EXPECT_EQ(top, c.fitted.top);
-    EXPECT_EQ(left, c.fitted.left);
-    EXPECT_EQ(bottom, c.fitted.bottom);
-    EXPECT_EQ(right, c.fitted.right);
-    EXPECT_EQ(box, c.fitted_box);
+    const DrawnFrame drawn =
+        DrawFrame(rig.pc, rig.state, "", c.given, {c.box, false, Color::kFrames, Color::kWindowText});
+    EXPECT_EQ(drawn.frame.top, c.fitted.top);
+    EXPECT_EQ(drawn.frame.left, c.fitted.left);
+    EXPECT_EQ(drawn.frame.bottom, c.fitted.bottom);
+    EXPECT_EQ(drawn.frame.right, c.fitted.right);
+    EXPECT_EQ(drawn.style.box, c.fitted_box);
     if (c.fitted.bottom > c.fitted.top) {
       const PageMemory& page = rig.pc.video.page(0);
       EXPECT_EQ(page[CellOffset(c.fitted.top, c.fitted.left)], Box(c.fitted_box, 1));
@@ -55,12 +53,11 @@ TEST(DrawFrame, WritesBackTheRectangleAndBoxSetItDrew) {
 TEST(DrawFrame, DrawsBorderBlanksAndFillInTheirEntriesAroundTheTitle) {
   FrameRig rig(Adapter::kEga);
   PaintPattern(rig.pc, 0);
-  int16_t top = 3, left = 14, bottom = 23, right = 65;
-  std::string box(BoxDouble);
-  DrawFrame(rig.pc, rig.state, "[ COLORS ]", box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
+  const std::string_view box = BoxDouble;
+  const Rect frame{3, 14, 23, 65};
+  DrawFrame(rig.pc, rig.state, "[ COLORS ]", frame, {box, false, Color::kFrames, Color::kWindowText});
 
   const PageMemory& page = rig.pc.video.page(0);
-  const Rect frame{3, 14, 23, 65};
   const std::string title = "[ COLORS ]";
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kColumns; ++col) {
@@ -107,9 +104,9 @@ TEST(DrawFrame, CentresTheTitleAndCutsItToTheInnerWidth) {
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(c);
     FrameRig rig(Adapter::kEga);
-    int16_t top = 5, left = static_cast<int16_t>(c.left), bottom = 9, right = static_cast<int16_t>(c.right);
-    std::string box(BoxSingle);
-    DrawFrame(rig.pc, rig.state, c.title, box, top, left, bottom, right, 0, Color::kFrames, Color::kWindowText);
+    const std::string_view box = BoxSingle;
+    const Rect frame{5, static_cast<int16_t>(c.left), 9, static_cast<int16_t>(c.right)};
+    DrawFrame(rig.pc, rig.state, c.title, frame, {box, false, Color::kFrames, Color::kWindowText});
     std::string expected_row(1, static_cast<char>(Box(box, 1)));
     expected_row += std::string(static_cast<size_t>(c.right - c.left - 1), static_cast<char>(Box(box, 2)));
     expected_row += static_cast<char>(Box(box, 3));
@@ -121,9 +118,8 @@ TEST(DrawFrame, CentresTheTitleAndCutsItToTheInnerWidth) {
 TEST(DrawFrame, InteriorEntryZeroLeavesTheInsideAsItWas) {
   FrameRig rig(Adapter::kEga);
   PaintPattern(rig.pc, 0);
-  int16_t top = 5, left = 10, bottom = 12, right = 40;
-  std::string box(BoxSingle);
-  DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, 0, Color::kFrames, kLeaveInside);
+  const std::string_view box = BoxSingle;
+  DrawFrame(rig.pc, rig.state, "", {5, 10, 12, 40}, {box, false, Color::kFrames, kLeaveInside});
   const PageMemory& page = rig.pc.video.page(0);
   for (int row = 6; row <= 11; ++row) {
     SCOPED_TRACE(testing::Message() << "row " << row);
@@ -162,10 +158,7 @@ TEST(DrawFrame, ShadowShadesAttributesBesideAndBelowTheFrame) {
     SCOPED_TRACE(c);
     FrameRig rig(Adapter::kEga);
     PaintPattern(rig.pc, 0);
-    int16_t top = static_cast<int16_t>(c.frame.top), left = static_cast<int16_t>(c.frame.left);
-    int16_t bottom = static_cast<int16_t>(c.frame.bottom), right = static_cast<int16_t>(c.frame.right);
-    std::string box(BoxDouble);
-    DrawFrame(rig.pc, rig.state, "", box, top, left, bottom, right, c.shadow, Color::kFrames, Color::kWindowText);
+    DrawFrame(rig.pc, rig.state, "", c.frame, {BoxDouble, c.shadow != 0, Color::kFrames, Color::kWindowText});
     const PageMemory& page = rig.pc.video.page(0);
     for (int row = 1; row <= kRows; ++row) {
       for (int col = 1; col <= kColumns; ++col) {

@@ -85,14 +85,11 @@ TEST(ExplodeFrame, ShowsEveryStepWholeAtLeastATenthApartThenTheFrameOnPageZero) 
     FrameRig rig(c.adapter);
     PaintPattern(rig.pc, 0);
     rig.pc.video.SetPages(0, 0);
-    int16_t top = 3, left = 14, bottom = 23, right = 65;
-    Color border = Color::kSystemReturn, interior = kLeaveInside;
-    std::string box(BoxDouble);
-    ExplodeFrame(rig.pc, rig.state, rig.timing, "[ COLORS ]", box, top, left, bottom, right, 1, border,
-                 interior);
+    const DrawnFrame drawn = ExplodeFrame(rig.pc, rig.state, rig.timing, "[ COLORS ]", {3, 14, 23, 65},
+                                          {BoxDouble, true, Color::kSystemReturn, kLeaveInside});
 
-    EXPECT_EQ(border, Color::kFrames);
-    EXPECT_EQ(interior, Color::kWindowText);
+    EXPECT_EQ(drawn.style.border, Color::kFrames);
+    EXPECT_EQ(drawn.style.interior, Color::kWindowText);
     EXPECT_EQ(StepsShown(rig), AllSteps());
     for (size_t i = 0; i < rig.log.shown.size(); ++i) {
       const PresentationLog::Presentation& p = rig.log.shown[i];
@@ -116,19 +113,17 @@ TEST(ExplodeFrame, ShowsEveryStepWholeAtLeastATenthApartThenTheFrameOnPageZero) 
   }
 }
 
-TEST(ExplodeFrame, KeepsEntriesGivenAndWritesBackTheFittedFrame) {
+TEST(ExplodeFrame, KeepsEntriesGivenAndReturnsTheFittedFrame) {
   FrameRig rig(Adapter::kEga);
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  Color border = Color::kMenu, interior = Color::kText;
-  std::string box = "short";
-  ExplodeFrame(rig.pc, rig.state, rig.timing, "", box, top, left, bottom, right, 0, border, interior);
-  EXPECT_EQ(border, Color::kMenu);
-  EXPECT_EQ(interior, Color::kText);
-  EXPECT_EQ(box, BoxSingle);
-  EXPECT_EQ(top, 1);
-  EXPECT_EQ(left, 1);
-  EXPECT_EQ(bottom, 25);
-  EXPECT_EQ(right, 80);
+  const DrawnFrame drawn =
+      ExplodeFrame(rig.pc, rig.state, rig.timing, "", {0, 0, 0, 0}, {"short", false, Color::kMenu, Color::kText});
+  EXPECT_EQ(drawn.style.border, Color::kMenu);
+  EXPECT_EQ(drawn.style.interior, Color::kText);
+  EXPECT_EQ(drawn.style.box, BoxSingle);
+  EXPECT_EQ(drawn.frame.top, 1);
+  EXPECT_EQ(drawn.frame.left, 1);
+  EXPECT_EQ(drawn.frame.bottom, 25);
+  EXPECT_EQ(drawn.frame.right, 80);
   EXPECT_EQ(PageAttr(rig.pc.video, 0, 1, 1), rig.AttrOf(1));
   EXPECT_EQ(PageAttr(rig.pc.video, 0, 2, 3), rig.AttrOf(4));
   EXPECT_EQ(rig.pc.video.page(0)[CellOffset(25, 80)], Box(BoxSingle, 11));
@@ -139,7 +134,8 @@ TEST(ExplodeFramePaged, GrowsTheSameStepsAndEndsWithARightShadowOnPageZero) {
     SCOPED_TRACE(c);
     FrameRig rig(c.adapter);
     PaintPattern(rig.pc, 0);
-    ExplodeFramePaged(rig.pc, rig.state, rig.timing, "", BoxDouble, 3, 14, 23, 65, Color::kFrames, Color::kWindowText);
+    ExplodeFramePaged(rig.pc, rig.state, rig.timing, "", {3, 14, 23, 65},
+                      {BoxDouble, false, Color::kFrames, Color::kWindowText});
 
     // The last step is the final frame; nothing is drawn after the last
     // pause but the shadow.
@@ -164,7 +160,8 @@ TEST(ExplodeFramePaged, GrowsTheSameStepsAndEndsWithARightShadowOnPageZero) {
 
 TEST(ExplodeFramePaged, NeitherClampsNorMendsAShortBoxSetNorFailsAtTheEdge) {
   FrameRig rig(Adapter::kEga);
-  ExplodeFramePaged(rig.pc, rig.state, rig.timing, "[ EDIT HELP WINDOW ]", "ab", 15, 4, 25, 79, Color::kSystemReturn, Color::kSystemReturn);
+  ExplodeFramePaged(rig.pc, rig.state, rig.timing, "[ EDIT HELP WINDOW ]", {15, 4, 25, 79},
+                    {"ab", false, Color::kSystemReturn, Color::kSystemReturn});
   // Missing positions are blanks; the shadow stops at the screen's edges.
   EXPECT_EQ(PageText(rig.pc.video, 0, 15, 77, 3), "bb ");
   EXPECT_EQ(PageText(rig.pc.video, 0, 16, 4, 2), "  ");

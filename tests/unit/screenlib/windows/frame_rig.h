@@ -11,6 +11,7 @@
 #include "screenlib/color/color_select.h"
 #include "screenlib/screen/screen_values.h"
 #include "screenlib/dates/timing.h"
+#include "screenlib/windows/rect.h"
 #include "screenlib/windows/window_state.h"
 #include "tests/support/test_machine.h"
 
@@ -83,13 +84,6 @@ inline bool IsPattern(const PageMemory& memory, int row, int col) {
 
 // Position 1-14 of a box set.
 inline uint8_t Box(std::string_view box, int position) { return static_cast<uint8_t>(box[position - 1]); }
-
-struct Rect {
-  int top;
-  int left;
-  int bottom;
-  int right;
-};
 
 inline bool Inside(const Rect& r, int row, int col) {
   return row >= r.top && row <= r.bottom && col >= r.left && col <= r.right;

@@ -23,9 +23,7 @@ TEST(SaveArea, TakesTheCellsWithTheirSizesAndRestoreAreaPutsThemBackExactly) {
   EXPECT_EQ(buffer[3], PatternAttr(3, 14));
   EXPECT_EQ(buffer[2 + 2 * 54], PatternChar(4, 14));  // the second row follows the first
 
-  int16_t top = 3, left = 14, bottom = 23, right = 65;
-  std::string box(BoxDouble);
-  DrawFrame(rig.pc, rig.state, "[ COLORS ]", box, top, left, bottom, right, 1, Color::kFrames, Color::kWindowText);
+  DrawFrame(rig.pc, rig.state, "[ COLORS ]", {3, 14, 23, 65}, {BoxDouble, true, Color::kFrames, Color::kWindowText});
   ASSERT_NE(PageDump(rig.pc.video, 0), before);
   const int row = rig.pc.video.cursor_row(), col = rig.pc.video.cursor_col();
   RestoreArea(rig.pc, rig.state, 3, 14, buffer);
@@ -160,10 +158,7 @@ TEST(WindowLevels, OpenAndCloseInStackOrder) {
                     static_cast<int16_t>(w.left), static_cast<int16_t>(w.bottom + 1),
                     static_cast<int16_t>(w.right + 2));
     EXPECT_EQ(rig.windows.WindowDepth, static_cast<int16_t>(screens.size()));
-    int16_t top = static_cast<int16_t>(w.top), left = static_cast<int16_t>(w.left);
-    int16_t bottom = static_cast<int16_t>(w.bottom), right = static_cast<int16_t>(w.right);
-    std::string box(BoxDouble);
-    DrawFrame(rig.pc, rig.state, "[ HELP ]", box, top, left, bottom, right, 1, Color::kFrames, Color::kWindowText);
+    DrawFrame(rig.pc, rig.state, "[ HELP ]", w, {BoxDouble, true, Color::kFrames, Color::kWindowText});
   }
   EXPECT_FALSE(rig.windows.WindowStack[3][0].empty());
   EXPECT_TRUE(rig.windows.WindowStack[0][0].empty());
