@@ -62,10 +62,9 @@ std::string RunCommand(const std::vector<std::string>& command, ProgramRunner ru
   return Framed(command.front() + " ended with " + std::to_string(status));
 }
 
-void Flash(CalendarRun& run, std::string message) {
-  int16_t width = kScreenWidth;
-  int16_t upper = 0;
-  FlashMessage(run.pc, run.screen, run.timing, width, message, kSyncRow, upper, kMessageAlarm, Color::kError);
+void Flash(CalendarRun& run, std::string_view message) {
+  FlashMessage(run.pc, run.screen, run.timing,
+               {.message = message, .row = kSyncRow, .width = kScreenWidth, .alarm = kMessageAlarm});
 }
 
 // Shows what was drawn before the program waits for the sync.

@@ -13,10 +13,7 @@ constexpr double kMessageAlarm = 2.0;
 
 void ShowPendingMessage(CalendarRun& run, int16_t row) {
   if (run.pending_message.empty()) return;
-  int16_t width = 80;
-  int16_t upper = 0;
-  FlashMessage(run.pc, run.screen, run.timing, width, run.pending_message, row, upper, kMessageAlarm,
-               Color::kError);
+  FlashMessage(run.pc, run.screen, run.timing, {.message = run.pending_message, .row = row, .alarm = kMessageAlarm});
   run.pending_message.clear();
 }
 

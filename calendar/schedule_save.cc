@@ -131,11 +131,9 @@ ScheduleSave SaveSchedule(Pc& pc, ScreenState& state, TimingState& timing, Sched
   ClearRows(pc, state, 80, kSaveRow, kSaveRow, Color::kPlain);
   WriteAt(pc, state, kSaveRow, Color::kFooter, " Saving Reminder Schedule File:  QELCLDR.SKD ");
   const ScheduleSave save = WriteSchedule(pc.dos, schedule);
-  std::string message = SaveMessage(save);
+  const std::string message = SaveMessage(save);
   if (!message.empty()) {
-    int16_t width = 80;
-    int16_t upper = 0;
-    FlashMessage(pc, state, timing, width, message, kSaveRow, upper, kMessageAlarm, Color::kError);
+    FlashMessage(pc, state, timing, {.message = message, .row = kSaveRow, .alarm = kMessageAlarm});
   }
   return save;
 }

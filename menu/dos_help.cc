@@ -247,11 +247,8 @@ Outcome PageScreen(MenuRun& run, const std::string& chosen, std::string& result)
 }
 
 void ShowCorrupt(MenuRun& run) {
-  int16_t width = 80;
-  int16_t upper = 0;
-  std::string message = kCorruptMessage;
-  FlashMessage(run.pc, run.screen, run.timing, width, message, kPromptRow, upper, run.shell.SoundSetting,
-               Color::kError);
+  FlashMessage(run.pc, run.screen, run.timing,
+               {.message = kCorruptMessage, .row = kPromptRow, .alarm = run.shell.SoundSetting});
 }
 
 Outcome Browse(MenuRun& run, std::string& result) {

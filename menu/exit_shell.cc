@@ -23,10 +23,8 @@ void ExitShell(MenuRun& run) {
   pc.video.Clear();
   if (run.shell.PendingMessage.empty()) return;
   HideCursorAt(pc, 2, 1);
-  int16_t width = 80;
-  int16_t upper = 0;
-  FlashMessage(pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
-               Color::kError);
+  FlashMessage(pc, run.screen, run.timing,
+               {.message = run.shell.PendingMessage, .row = kMessageRow, .alarm = kMessageAlarm});
   WaitSeconds(pc, run.timing, kMessageSeconds);
 }
 

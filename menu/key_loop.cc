@@ -86,10 +86,8 @@ void ShowMenu(MenuRun& run) {
 }
 
 void FlashPendingMessage(MenuRun& run) {
-  int16_t width = 80;
-  int16_t upper = 0;
-  FlashMessage(run.pc, run.screen, run.timing, width, run.shell.PendingMessage, kMessageRow, upper, kMessageAlarm,
-               Color::kError);
+  FlashMessage(run.pc, run.screen, run.timing,
+               {.message = run.shell.PendingMessage, .row = kMessageRow, .alarm = kMessageAlarm});
   run.shell.PendingMessage.clear();
 }
 

@@ -87,11 +87,8 @@ void FindMenu(MenuRun& run) {
 ShellStep CheckPathDefinition(MenuRun& run) {
   Shell& shell = run.shell;
   while (PathDefinitionIncomplete(shell)) {
-    int16_t width = 80;
-    int16_t upper = 0;
-    std::string message = kPathIncompleteMessage;
-    FlashMessage(run.pc, run.screen, run.timing, width, message, kPathMessageRow, upper, kMessageAlarm,
-                 Color::kError);
+    FlashMessage(run.pc, run.screen, run.timing,
+                 {.message = kPathIncompleteMessage, .row = kPathMessageRow, .alarm = kMessageAlarm});
     std::string drive = shell.MenuPath;
     PathPrompt(run.editor, 80, drive, shell.PathPart, kPathPromptRow, kPathPromptColumn, Color::kPrompts);
     if (drive == "X") {

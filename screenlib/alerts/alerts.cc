@@ -33,11 +33,9 @@ void RestoreRow(Video& video, int row, const RowCells& cells) {
   std::copy(cells.begin(), cells.end(), video.page(video.output_page()).begin() + CellOffset(row, 1));
 }
 
-void Flash(Pc& pc, ScreenState& state, TimingState& timing, std::string message) {
+void Flash(Pc& pc, ScreenState& state, TimingState& timing, std::string_view message) {
   const RowCells under = SaveRow(pc.video, kAlertRow);
-  int16_t width = 80;
-  int16_t upper = 0;
-  FlashMessage(pc, state, timing, width, message, kAlertRow, upper, kAlertAlarm, Color::kError);
+  FlashMessage(pc, state, timing, {.message = message, .row = kAlertRow, .alarm = kAlertAlarm});
   RestoreRow(pc.video, kAlertRow, under);
 }
 

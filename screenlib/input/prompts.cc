@@ -50,23 +50,22 @@ std::string WaitOnRow(Pc& pc, ScreenState& state, int row, int width, std::strin
 
 }  // namespace
 
-void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& width,
-                  std::string& message, int16_t row, int16_t& upper, double alarm,
-                  Color color_entry) {
-  if (width == 0) width = kDefaultWidth;
-  const int room = std::max(width - 2, 0);
-  if (static_cast<int>(message.size()) > room) message.resize(static_cast<size_t>(room));
+Flashed FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, const FlashLine& line) {
+  const int16_t width = line.width == 0 ? kDefaultWidth : line.width;
+  const int16_t row = line.row;
+  const size_t room = static_cast<size_t>(std::max(width - 2, 0));
+  const std::string message(line.message.substr(0, room));
 
   const CursorPlace back = CursorNow(pc);
   HideCursorAt(pc, row, 1);
   FillToWidth(pc, state, width, Color::kPlain);
-  if (alarm > 0) Alarm(pc, alarm);
+  if (line.alarm > 0) Alarm(pc, line.alarm);
 
   const int column = RoundHalfEven((width - static_cast<double>(message.size())) / 2);
   KeyEvent key;
-  key.upper = upper;
+  key.upper = line.upper;
   for (int showing = 1;; ++showing) {
-    SelectColor(pc, state, color_entry);
+    SelectColor(pc, state, line.entry);
     HideCursorAt(pc, row, column);
     pc.video.Write(" " + message + " ");
     PollKey(pc, state, key);
@@ -76,8 +75,8 @@ void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& widt
     FillToWidth(pc, state, width, Color::kPlain);
     WaitSeconds(pc, timing, kFlashDarkSeconds);
   }
-  upper = key.upper;
   HideCursorAt(pc, back.row, back.col);
+  return {width, message, key.upper};
 }
 
 void SelectionPrompt(Pc& pc, const ScreenState& state, int16_t width, int16_t row,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/machine/pc.h"
 #include "screenlib/screen/screen_values.h"
@@ -12,16 +13,28 @@
 
 namespace qel {
 
-// Writes back: width 0 becomes 80, a message longer than width - 2 is cut
-// to its first width - 2 characters. Blanks the row, sounds the alarm when
-// alarm is above 0, then shows " message " centred on the row up to four
-// times, 0.75 s shown and 0.1 s dark, until a key or click comes. The last
-// showing stays; the key is taken and reported through upper (95 for none,
-// kept for control and extended keys). The cursor ends where it was,
-// hidden.
-void FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, int16_t& width,
-                  std::string& message, int16_t row, int16_t& upper, double alarm,
-                  Color color_entry);
+// The alert line of FlashMessage.
+struct FlashLine {
+  std::string_view message;
+  int16_t row = 25;
+  int16_t width = 80;           // 0 is 80
+  double alarm = 0;             // the sound setting; above 0 the alarm sounds first
+  Color entry = Color::kError;
+  int16_t upper = 0;            // what a control or extended key leaves as the key's letter
+};
+
+// What FlashMessage showed and took.
+struct Flashed {
+  int16_t width;        // 0 became 80
+  std::string message;  // as shown: cut to its first width - 2 characters
+  int16_t upper;        // the key's letter in capitals; 95 for none
+};
+
+// Blanks the row, sounds the alarm when it is above 0, then shows
+// " message " centred on the row up to four times, 0.75 s shown and 0.1 s
+// dark, until a key or click comes. The last showing stays; the key is
+// taken. The cursor ends where it was, hidden.
+Flashed FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, const FlashLine& line);
 
 // Blanks the row and writes " prompt  " (and one more blank when it ends
 // left of column 80) centred on it, the prompt cut to width - 4 characters;

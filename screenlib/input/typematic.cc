@@ -23,10 +23,8 @@ void SetTypematic(Pc& pc, ScreenState& state, TimingState& timing, int16_t& rate
   WaitSeconds(pc, timing, kSettleSeconds);
   // The virtual PC has no keyboard controller: the write of command F3h to
   // port 60h fails, and the steps after it are not reached.
-  int16_t width = state.ScreenWidth;
-  std::string message = kSorryText;
-  int16_t upper = 0;
-  FlashMessage(pc, state, timing, width, message, kMessageRow, upper, kAlarmOn, Color::kError);
+  FlashMessage(pc, state, timing,
+               {.message = kSorryText, .row = kMessageRow, .width = state.ScreenWidth, .alarm = kAlarmOn});
   rate = kStandardRate;
 }
 

@@ -34,7 +34,7 @@ void PrintTo(const FlashCase& c, std::ostream* os) {
   *os << "width " << c.width << ", " << c.length << " characters";
 }
 
-TEST(FlashMessage, CentresHalvesToEvenAndCutsWithWriteBack) {
+TEST(FlashMessage, CentresHalvesToEvenAndCutsAndSaysSo) {
   const FlashCase cases[] = {
       {80, 35, 80, 35, 22},  // 22.5 rounds to the even 22
       {80, 33, 80, 33, 24},  // 23.5 rounds to the even 24
@@ -49,11 +49,10 @@ TEST(FlashMessage, CentresHalvesToEvenAndCutsWithWriteBack) {
     std::string message;
     for (size_t i = 0; i < c.length; ++i) message += static_cast<char>('a' + i % 26);
     const std::string cut = message.substr(0, c.length_after);
-    int16_t width = c.width;
-    int16_t upper = 0;
-    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 24, upper, 0, Color::kError);
-    EXPECT_EQ(width, c.width_after);
-    EXPECT_EQ(message, cut);
+    const Flashed flashed =
+        FlashMessage(rig.m.pc, rig.state, rig.timing, {.message = message, .row = 24, .width = c.width});
+    EXPECT_EQ(flashed.width, c.width_after);
+    EXPECT_EQ(flashed.message, cut);
     EXPECT_EQ(PageText(rig.m.pc.video, 0, 24, c.column, static_cast<int>(cut.size()) + 2),
               " " + cut + " ");
     EXPECT_EQ(PageAttr(rig.m.pc.video, 0, 24, c.column), Attr(rig.state, 5));
@@ -70,15 +69,13 @@ TEST(FlashMessage, CentresHalvesToEvenAndCutsWithWriteBack) {
 TEST(FlashMessage, WithoutAKeyShowsFourTimesInThreeCyclesAndStaysShown) {
   PromptRig rig;
   rig.m.pc.video.SetCursor(7, 12);
-  std::string message = "< File not found! >";
-  int16_t width = 80;
-  int16_t upper = 65;
   const int64_t before = rig.Micros();
-  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 25, upper, 0, Color::kError);
+  const Flashed flashed =
+      FlashMessage(rig.m.pc, rig.state, rig.timing, {.message = "< File not found! >", .row = 25, .upper = 65});
   const int64_t took = rig.Micros() - before;
   EXPECT_GE(took, 3 * (750'000 + 100'000));
   EXPECT_LT(took, 3 * (750'000 + 100'000) + 10 * kTickMicros);
-  EXPECT_EQ(upper, 95);
+  EXPECT_EQ(flashed.upper, 95);
   EXPECT_EQ(PageText(rig.m.pc.video, 0, 25, 30, 21), " < File not found! > ");
   EXPECT_EQ(rig.m.pc.video.cursor_row(), 7);
   EXPECT_EQ(rig.m.pc.video.cursor_col(), 12);
@@ -89,14 +86,11 @@ TEST(FlashMessage, WithoutAKeyShowsFourTimesInThreeCyclesAndStaysShown) {
 TEST(FlashMessage, GoesDarkBetweenShowings) {
   PromptRig rig;
   rig.m.console.Key("q", 800'000);  // taken at the poll after the second showing
-  std::string message = "< Saved >";
-  int16_t width = 80;
-  int16_t upper = 0;
   const int64_t before = rig.Micros();
-  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 25, upper, 0, Color::kError);
+  const Flashed flashed = FlashMessage(rig.m.pc, rig.state, rig.timing, {.message = "< Saved >", .row = 25});
   EXPECT_GE(rig.Micros() - before, 750'000 + 100'000);
   EXPECT_LT(rig.Micros() - before, 2 * (750'000 + 100'000));
-  EXPECT_EQ(upper, 81);
+  EXPECT_EQ(flashed.upper, 81);
   // The last screen presented while it waited was the dark row; the call
   // ends with the message shown again.
   const PageMemory& dark = rig.m.console.last_frame();
@@ -128,15 +122,13 @@ TEST(FlashMessage, StopsAtTheShowingWhoseKeyItTakes) {
     SCOPED_TRACE(testing::PrintToString(c));
     PromptRig rig;
     rig.m.console.Key(c.key, c.delay);
-    std::string message = "< Day is full! >";
-    int16_t width = 80;
-    int16_t upper = c.upper_before;
     const int64_t before = rig.Micros();
-    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 14, upper, 0, Color::kError);
+    const Flashed flashed = FlashMessage(rig.m.pc, rig.state, rig.timing,
+                                         {.message = "< Day is full! >", .row = 14, .upper = c.upper_before});
     const int64_t took = rig.Micros() - before;
     EXPECT_GE(took, c.ends_after);
     EXPECT_LT(took, c.ends_before);
-    EXPECT_EQ(upper, c.upper_after);
+    EXPECT_EQ(flashed.upper, c.upper_after);
     EXPECT_TRUE(rig.m.pc.keyboard.Empty());
     EXPECT_EQ(PageText(rig.m.pc.video, 0, 14, 32, 18), " < Day is full! > ");
   }
@@ -145,11 +137,8 @@ TEST(FlashMessage, StopsAtTheShowingWhoseKeyItTakes) {
 TEST(FlashMessage, AClickStopsItToo) {
   PromptRig rig(true);
   rig.m.console.Click(1, 1, kMouseRight);
-  std::string message = "< No >";
-  int16_t width = 80;
-  int16_t upper = 0;
-  FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 14, upper, 0, Color::kError);
-  EXPECT_EQ(upper, 78);
+  const Flashed flashed = FlashMessage(rig.m.pc, rig.state, rig.timing, {.message = "< No >", .row = 14});
+  EXPECT_EQ(flashed.upper, 78);
 }
 
 TEST(FlashMessage, AlarmAboveZeroSoundsFirst) {
@@ -157,10 +146,7 @@ TEST(FlashMessage, AlarmAboveZeroSoundsFirst) {
     SCOPED_TRACE(alarm);
     PromptRig rig;
     rig.m.console.Key("Esc");
-    std::string message = "< Sorry >";
-    int16_t width = 80;
-    int16_t upper = 0;
-    FlashMessage(rig.m.pc, rig.state, rig.timing, width, message, 24, upper, alarm, Color::kError);
+    FlashMessage(rig.m.pc, rig.state, rig.timing, {.message = "< Sorry >", .row = 24, .alarm = alarm});
     EXPECT_EQ(rig.m.sink.tones.size(), alarm > 0 ? 10u : 0u);
   }
 }
