@@ -83,7 +83,6 @@ int Load(const std::string& dir, bool save) {
     std::fprintf(stderr, "schedule_driver: no %s in %s\n", qel::kScheduleFileName.data(), dir.c_str());
     return 1;
   }
-  schedule.DiskBytes = bytes;
   qel::ReadScheduleText(schedule, std::move(bytes));
   if (save && qel::WriteSchedule(dos, schedule).outcome != qel::SaveOutcome::kWritten) {
     std::fprintf(stderr, "schedule_driver: cannot save in %s\n", dir.c_str());

@@ -31,6 +31,21 @@ inline constexpr int32_t kTextPoolBytes = 983'040;
 inline constexpr int32_t kTextPoolReserve = 3000;
 inline constexpr int32_t kPoolBytesPerText = 2;  // a text's length word
 
+// The schedule file as last read or written, for the next save. Its lines
+// are held once: those the tables took (`filed`, each ended by CR LF, the
+// end marker left out) and the first `kept` bytes of KeptAside, which only
+// grows until the next load or save; the file's bytes themselves only when
+// the load took lines of them as UTF-8 (`whole`). A save tells the file as
+// it was by its size and hash (or by `whole`).
+struct FileAsRead {
+  std::string filed;
+  size_t kept = 0;
+  std::string after_end;  // from its first Ctrl-Z on
+  std::optional<std::string> whole;
+  size_t size = 0;
+  size_t hash = 0;
+};
+
 // kImport files as kLoad does, but keeps aside a dated line that finds no
 // place in the store, where kLoad puts it in the undated list.
 enum class PlaceMode { kLoad, kDayCommit, kImport };
@@ -93,7 +108,7 @@ struct Schedule {
   std::string AfterEnd;
   // The file as last read or written, which a save compares with what is
   // on the disk then, and merges from when another program changed it.
-  std::string DiskBytes;
+  FileAsRead Disk;
   FileIdentity DiskIdentity;
 
   int16_t DirtyCount = 0;     // changes since the last load or save; never wraps to 0

@@ -1,5 +1,7 @@
 #include "calendar/schedule_file.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "common/schedule_lines.h"
@@ -22,6 +24,7 @@ constexpr int16_t kLoadRow = 23;
 constexpr int16_t kProgressRow = 25;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEndOfText = '\x1A';
+constexpr std::string_view kEndMarkerLine = "<*>\r\n";
 
 std::string ProgressText(int32_t entries, int32_t space_available) {
   return "  Entries: " + UsingNumber(entries, 6) + "    Space available: " + UsingNumber(space_available, 7) + "  ";
@@ -65,14 +68,20 @@ class KeptOverFile {
   size_t written_ = 0;  // bytes_ holds this many bytes of kept lines
 };
 
+struct RestKept {
+  bool any_line = false;
+  bool marker_last = false;  // the end marker ended the file
+};
+
 // The rest of a file whose load stopped: kept aside as it stands, but for
-// empty lines and a last end marker, which the save writes anew. True when
-// that marker ended the file.
-bool KeepRest(Schedule& schedule, TextReader& reader, KeptOverFile& kept) {
+// empty lines and a last end marker, which the save writes anew.
+RestKept KeepRest(Schedule& schedule, TextReader& reader, KeptOverFile& kept) {
   std::string line;
   bool marker_last = false;
+  bool any_line = false;
   while (reader.ReadLine(line) == kDosOk) {
     if (line.empty()) continue;
+    any_line = true;
     if (marker_last) {
       schedule.KeptAside.append(kScheduleEndMarker);
       schedule.KeptAside.append(kLineEnd);
@@ -84,7 +93,7 @@ bool KeepRest(Schedule& schedule, TextReader& reader, KeptOverFile& kept) {
     }
     kept.Take(reader);
   }
-  return marker_last;
+  return {any_line, marker_last};
 }
 
 // Where the file's last line went, when it was the end marker.
@@ -190,10 +199,20 @@ std::string UsingNumber(int32_t value, int width) {
 }
 
 std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress) {
+  FileAsRead& disk = schedule.Disk;
+  disk = FileAsRead();
+  disk.size = bytes.size();
+  disk.hash = std::hash<std::string_view>()(bytes);
   // What follows a Ctrl-Z is no text, but the user's all the same.
   if (const size_t end = bytes.find(kEndOfText); end != std::string::npos) {
     schedule.AfterEnd.assign(bytes, end);
+    disk.after_end = schedule.AfterEnd;
     bytes.resize(end);
+  }
+  // Lines read as UTF-8 are held in their CP437 form: the file's own lines
+  // are then only in its bytes.
+  if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    disk.whole = bytes + disk.after_end;
   }
   bytes = WithTypedLinesAsCp437(std::move(bytes), kScheduleLineLength);
   TextReader reader = TextReader::Over(bytes);
@@ -203,7 +222,8 @@ std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadPr
   int32_t space = SpaceAvailable(schedule);
   LastMarker last_marker = LastMarker::kNone;
   bool stopped = false;
-  bool marker_kept_last = false;
+  RestKept rest;
+  bool marker_filed_last = false;  // the last line read was an end marker the tables took
   std::string message;
   std::string line;
   while (!reader.AtEnd() && reader.ReadLine(line) == kDosOk) {
@@ -211,9 +231,13 @@ std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadPr
     if (line.empty()) continue;
     ++entries;
     const int16_t undated_before = schedule.UndatedCount;
+    const size_t kept_before = schedule.KeptAside.size();
     if (Placed placed = PlaceLine(schedule, line, PlaceMode::kLoad); !placed.message.empty()) {
       message = std::move(placed.message);
     }
+    const bool filed = schedule.KeptAside.size() == kept_before;
+    if (filed) disk.filed.append(line).append(kLineEnd);
+    marker_filed_last = filed && line == kScheduleEndMarker;
     kept.Take(reader);
     if (line != kScheduleEndMarker) {
       last_marker = LastMarker::kNone;
@@ -228,16 +252,44 @@ std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadPr
     if (space < kTextPoolReserve) {
       stopped = true;
       message = "< QELCLDR.SKD file too big!  Loading not complete! >";
-      marker_kept_last = KeepRest(schedule, reader, kept);
+      rest = KeepRest(schedule, reader, kept);
       break;
     }
   }
   kept.Finish();
   // After a stop the rest was kept aside without its end marker.
-  const bool marker_found = stopped ? marker_kept_last : TakeEndMarker(schedule, last_marker);
+  const bool marker_found = stopped ? rest.marker_last : TakeEndMarker(schedule, last_marker);
   if (!marker_found) message = "< End-Of-File marker '<*>' not found!  File may be incomplete! >";
+  // The file's last line, when it is the end marker, is no line of it.
+  if (marker_filed_last && !rest.any_line) disk.filed.resize(disk.filed.size() - kEndMarkerLine.size());
+  disk.kept = schedule.KeptAside.size();
   schedule.DirtyCount = 0;
   return message;
+}
+
+std::string DiskText(const Schedule& schedule) {
+  const FileAsRead& disk = schedule.Disk;
+  if (disk.whole) return *disk.whole;
+  const std::string_view kept = std::string_view(schedule.KeptAside).substr(0, disk.kept);
+  return disk.filed + std::string(kept) + std::string(kEndMarkerLine) + disk.after_end;
+}
+
+bool IsDiskFile(const Schedule& schedule, std::string_view bytes) {
+  const FileAsRead& disk = schedule.Disk;
+  if (disk.whole) return bytes == *disk.whole;
+  return bytes.size() == disk.size && std::hash<std::string_view>()(bytes) == disk.hash;
+}
+
+void NoteWritten(Schedule& schedule, std::string_view written) {
+  SavedParts parts = SavedPartsOf(schedule);
+  FileAsRead& disk = schedule.Disk;
+  disk = FileAsRead();
+  disk.filed = std::move(parts.undated);
+  disk.filed.append(parts.store, 0, parts.store.size() - kEndMarkerLine.size());
+  disk.kept = schedule.KeptAside.size();
+  disk.after_end = schedule.AfterEnd;
+  disk.size = written.size();
+  disk.hash = std::hash<std::string_view>()(written);
 }
 
 std::string ScheduleText(const Schedule& schedule) {
@@ -257,7 +309,6 @@ ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProg
   }
   // A file that cannot be opened or read ends the reading at once.
   if (err != kDosOk) bytes.clear();
-  schedule.DiskBytes = bytes;
   return {err, ReadScheduleText(schedule, std::move(bytes), progress)};
 }
 

@@ -21,9 +21,19 @@ using LoadProgress = std::function<void(int32_t entries, int32_t space_available
 
 // Files every line of the file's bytes (cut to 78 characters, empty lines
 // skipped). Lines after a load stopped for room are kept aside. Dirty
-// count 0. Returns what the load has to say ("" when nothing): the last of
-// PlaceLine's messages, a load stopped for room, a missing end marker.
+// count 0; the bytes are the file as read (Disk). Returns what the load has
+// to say ("" when nothing): the last of PlaceLine's messages, a load
+// stopped for room, a missing end marker.
 std::string ReadScheduleText(Schedule& schedule, std::string bytes, const LoadProgress& progress = nullptr);
+
+// The file as last read or written (Disk): its lines as a merge counts
+// them, though not in the file's order; its bytes from a Ctrl-Z on.
+std::string DiskText(const Schedule& schedule);
+// The bytes are those of the file as last read or written.
+bool IsDiskFile(const Schedule& schedule, std::string_view bytes);
+// The schedule was just written as `written` (its ScheduleText): that is
+// the file the next save compares with.
+void NoteWritten(Schedule& schedule, std::string_view written);
 
 // The whole file as a save writes it: the undated list, the lines kept
 // aside, the store (a yearly line once, and not at all when the notes or the
@@ -37,7 +47,7 @@ struct ScheduleRead {
 };
 
 // ReadScheduleText of QELCLDR.SKD, read under its lock, keeping what the
-// file was (DiskBytes, DiskIdentity) for the next save. A missing file
+// file was (Disk, DiskIdentity) for the next save. A missing file
 // (kDosFileNotFound) is an empty schedule, one that cannot be read loads
 // nothing.
 ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProgress& progress = nullptr);

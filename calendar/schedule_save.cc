@@ -19,8 +19,8 @@ constexpr int16_t kSaveRow = 25;
 constexpr double kMessageAlarm = 2.0;
 
 // The file as written is what the next save compares with.
-void Wrote(Schedule& schedule, std::string bytes, const FileIdentity& written) {
-  schedule.DiskBytes = std::move(bytes);
+void Wrote(Schedule& schedule, std::string_view bytes, const FileIdentity& written) {
+  NoteWritten(schedule, bytes);
   schedule.DiskIdentity = written;
   schedule.DirtyCount = 0;
 }
@@ -46,7 +46,7 @@ Schedule EmptyLike(const Schedule& schedule) {
 ScheduleSave WriteMerged(const Dos& dos, Schedule& schedule, const std::string& mine, const std::string& theirs,
                          const FileIdentity& their_file) {
   Schedule merged = EmptyLike(schedule);
-  ReadScheduleText(merged, MergeScheduleTexts(schedule.DiskBytes, mine, theirs));
+  ReadScheduleText(merged, MergeScheduleTexts(DiskText(schedule), mine, theirs));
   std::string text = ScheduleText(merged);
   FileIdentity written;
   const int err = dos.WriteWhole(kScheduleFileName, text, FileKeeping::kDurable, &their_file, &written);
@@ -55,7 +55,7 @@ ScheduleSave WriteMerged(const Dos& dos, Schedule& schedule, const std::string& 
   if (err != kDosOk) return {SaveOutcome::kFailed, err};
   merged.SelectedDate = schedule.SelectedDate;
   schedule = std::move(merged);
-  Wrote(schedule, std::move(text), written);
+  Wrote(schedule, text, written);
   return {SaveOutcome::kMerged, kDosOk};
 }
 
@@ -77,7 +77,7 @@ ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
     std::string theirs;
     FileIdentity their_file;
     err = dos.ReadWhole(kScheduleFileName, theirs, &their_file);
-    if (err == kDosOk && theirs != schedule.DiskBytes) return WriteMerged(dos, schedule, mine, theirs, their_file);
+    if (err == kDosOk && !IsDiskFile(schedule, theirs)) return WriteMerged(dos, schedule, mine, theirs, their_file);
     if (err != kDosOk && err != kDosFileNotFound) return KeepBeside(dos, schedule, err);
     // Taken away meanwhile, or written again as it was (a sync that
     // brought nothing): what the calendar shows is the file again.
@@ -86,7 +86,7 @@ ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
     if (err == kDosFileChanged) return KeepBeside(dos, schedule, err);
   }
   if (err != kDosOk) return {SaveOutcome::kFailed, err};
-  Wrote(schedule, std::move(mine), written);
+  Wrote(schedule, mine, written);
   return {SaveOutcome::kWritten, kDosOk};
 }
 

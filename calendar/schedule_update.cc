@@ -31,7 +31,7 @@ int UpdateScheduleFile(const Dos& dos, Schedule& schedule, const std::function<b
   if (err != kDosOk) {
     return said(err, ", the file is as it was");
   }
-  schedule.DiskBytes = std::move(text);
+  NoteWritten(schedule, text);
   schedule.DiskIdentity = written;
   schedule.DirtyCount = 0;
   return kDosOk;

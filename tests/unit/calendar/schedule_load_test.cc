@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "calendar/schedule.h"
 #include "calendar/schedule_file.h"
+#include "calendar/schedule_merge.h"
 #include "calendar/schedule_save.h"
 #include "platform/dos/dos.h"
 #include "tests/support/byte_printers.h"
@@ -317,6 +319,79 @@ TEST_P(ScheduleKeptLineEnds, EveryLineComesBackInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ScheduleKeptLineEnds, testing::ValuesIn(kLineEndCases),
                          testing_support::CaseName());
+
+// A text's lines as a merge counts them, sorted, and its bytes from a
+// Ctrl-Z on: a merge's text with nothing else beside it.
+Lines CountedLines(const std::string& text) {
+  const std::string merged = MergeScheduleTexts("", text, "");
+  const size_t end = std::min(merged.find('\x1A'), merged.size());
+  Lines lines;
+  std::string_view rest = std::string_view(merged).substr(0, end);
+  for (size_t at = rest.find("\r\n"); at != std::string_view::npos; at = rest.find("\r\n")) {
+    lines.emplace_back(rest.substr(0, at));
+    rest.remove_prefix(at + 2);
+  }
+  std::sort(lines.begin(), lines.end());
+  lines.push_back(merged.substr(end));
+  return lines;
+}
+
+// The file as read is held as the tables' lines and the lines kept aside,
+// not as its bytes: a save merges from the same lines (the end marker, empty
+// lines and cuts as the merge takes them) and tells the same file from
+// another; the bytes only where lines were read as UTF-8.
+struct AsReadCase {
+  const char* name;
+  std::string file;
+  int32_t pool_bytes;
+};
+
+void PrintTo(const AsReadCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Notes(int first, int last, std::string_view end, size_t length = 9) {
+  std::string text;
+  for (std::string note : Numbered("Note ", first, last)) text += note.append(length - std::min(length, note.size()), 'x') + std::string(end);
+  return text;
+}
+
+const AsReadCase kAsReadCases[] = {
+    {"dated lines, notes, duplicates, empty lines, a long line, a note <*>, a Ctrl-Z tail",
+     "05JAN27  Dentist\r\n05JAN27  Dentist\r\n\r\nA note\n<*>\n" + std::string(90, 'L') +
+         "\r\n05JAN  Yearly\r\n<*>\r\n\x1A tail\r\n",
+     kTextPoolBytes},
+    {"no end marker", "05JAN27  Dentist\r\nA note\r\n", kTextPoolBytes},
+    {"notes past the list's room, the marker kept aside", Notes(1, 600, "\r\n") + "<*>\r\n", kTextPoolBytes},
+    {"notes past the list's room, lone LF, long lines", Notes(1, 600, "\n", 90) + "<*>", kTextPoolBytes},
+    {"the load stopped, the rest with long lines and a note <*>",
+     Notes(1, 40, "\n", 90) + "<*>\n" + Notes(41, 60, "\n") + "<*>\n", 6100},
+    {"the load stopped at the marker", Notes(1, 26, "\r\n") + "<*>\r\n\r\n", 6100},
+    {"the load stopped at a note <*>", Notes(1, 26, "\r\n") + "<*>\r\n" + Notes(27, 40, "\r\n") + "<*>\r\n", 6100},
+    {"a line typed as UTF-8", "05JAN27  Zahnarzt M\xC3\xBCller\r\nA note\r\n<*>\r\n", kTextPoolBytes},
+};
+
+class ScheduleAsRead : public testing::TestWithParam<AsReadCase> {};
+
+TEST_P(ScheduleAsRead, SaveComparesWithTheLinesOfTheFile) {
+  const AsReadCase& c = GetParam();
+  Schedule schedule = MakeSchedule();
+  schedule.TextPoolBytes = c.pool_bytes;
+  ReadScheduleText(schedule, c.file);
+  EXPECT_EQ(CountedLines(DiskText(schedule)), CountedLines(c.file));
+  EXPECT_TRUE(IsDiskFile(schedule, c.file));
+  std::string other = c.file;
+  other[0] = other[0] == '0' ? '1' : '0';
+  EXPECT_FALSE(IsDiskFile(schedule, other));
+
+  // Written since: the file written is the one compared with.
+  PlaceLine(schedule, "Mine", PlaceMode::kLoad);
+  const std::string written = ScheduleText(schedule);
+  NoteWritten(schedule, written);
+  EXPECT_EQ(CountedLines(DiskText(schedule)), CountedLines(written));
+  EXPECT_TRUE(IsDiskFile(schedule, written));
+  EXPECT_FALSE(IsDiskFile(schedule, c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScheduleAsRead, testing::ValuesIn(kAsReadCases), testing_support::CaseName());
 
 // The save writes its parts one after the other, the lines kept aside as
 // they are held: the file is the text of the save.
