@@ -71,8 +71,7 @@ void WaitForKey(MenuRun& run) {
     } else if (IsLeftClick(key)) {
       PickKey(run);
     }
-    IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, run.menu.LastActivity, run.menu.IdleLimit,
-                "QelMenu");
+    key.code = IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, "QelMenu");
     if (key.code == 0) MenuWaitingWork(run);
   };
   WaitKey(run.pc, run.screen, run.timing, wait, run.menu.key);
@@ -189,7 +188,7 @@ void OtherKeys(MenuRun& run) {
 // One pass, from the loop's first step back to it.
 ShellStep KeyLoopPass(MenuRun& run) {
   MenuScreen& menu = run.menu;
-  menu.LastActivity = run.pc.Timer();
+  run.blanker.LastActivity = run.pc.Timer();
   if (!menu.KeyWaiting) {
     // The fast start's key did not leave the menu: it is loaded and drawn now.
     if (run.shell.LoadState == kLoadFastStart) return ShellStep::kRestart;

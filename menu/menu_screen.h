@@ -29,8 +29,6 @@ struct MenuScreen {
   std::string TodayText;  // "05JAN91"
   KeyEvent key;           // the last poll
   bool KeyWaiting = false;  // the fast start left a key in `key` for the key loop
-  double LastActivity = 0;  // the two values the idle blanker keeps
-  double IdleLimit = 0;
 };
 
 // The pair a line sets: the first of "<", "(", "[", "{" that occurs in it

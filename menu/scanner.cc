@@ -136,8 +136,7 @@ KeyEvent WaitForKey(MenuRun& run, ScannerState& s) {
   wait.pointer = true;
   wait.after_poll = [&run, &s](KeyEvent& key) {
     const bool blanked = run.blanker.BlankMark != 0;
-    IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, run.menu.LastActivity, run.menu.IdleLimit,
-                "QelMenu");
+    key.code = IdleBlanker(run.pc, run.screen, run.timing, run.blanker, key.code, "QelMenu");
     if (blanked && run.blanker.BlankMark == 0 && run.screen.VideoType != "EGA") s.redraw = true;
   };
   KeyEvent key;

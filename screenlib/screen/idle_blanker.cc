@@ -43,33 +43,30 @@ void ShowIdleClock(Pc& pc, const ScreenState& state, TimingState& timing, const 
   ShowClock(pc, state, timing, kClockRow, column, blanker.ClockColor);
 }
 
-void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& blanker,
-                 int16_t& code, double& last_activity, double& idle_limit,
-                 std::string_view program_name) {
+int16_t IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& blanker, int16_t code,
+                    std::string_view program_name) {
   const double now = pc.Timer();
-  if (idle_limit == 0) idle_limit = kDefaultIdleLimit;
-  if (last_activity == 0) last_activity = TimeMark(now);
+  if (blanker.IdleLimit == 0) blanker.IdleLimit = kDefaultIdleLimit;
+  if (blanker.LastActivity == 0) blanker.LastActivity = TimeMark(now);
   const bool blanked = blanker.BlankMark != 0;
 
   if (code != 0) {
     if (code == kKeySpace && blanked) {
       pc.video.SetPages(0, 0);
-      last_activity = TimeMark(now);
+      blanker.LastActivity = TimeMark(now);
       blanker.BlankMark = 0;
-      if (state.VideoType == "EGA") code = 0;
       MouseShow(pc, state);
-    } else if (blanked) {
-      code = 0;
-    } else {
-      last_activity = TimeMark(now);
+      return state.VideoType == "EGA" ? 0 : code;
     }
-    return;
+    if (blanked) return 0;
+    blanker.LastActivity = TimeMark(now);
+    return code;
   }
 
-  if (ElapsedSeconds(last_activity, now) <= idle_limit) {
+  if (ElapsedSeconds(blanker.LastActivity, now) <= blanker.IdleLimit) {
     ShowIdleClock(pc, state, timing, blanker);
-    pc.ExpectChange(last_activity, FixedSeconds(idle_limit) + kReadingStep);
-    return;
+    pc.ExpectChange(blanker.LastActivity, FixedSeconds(blanker.IdleLimit) + kReadingStep);
+    return 0;
   }
   MouseHide(pc, state);
   // On an EGA page 0 keeps the menu screen untouched.
@@ -78,6 +75,7 @@ void IdleBlanker(Pc& pc, ScreenState& state, TimingState& timing, BlankerState& 
     DrawBlankScreen(pc, blanker, program_name, now);
   }
   pc.ExpectChange(blanker.BlankMark, kBlankStepSeconds + kReadingStep);
+  return 0;
 }
 
 }  // namespace qel

@@ -134,7 +134,7 @@ TEST(MenuAlerts, LateWhenTheMenuComesBackWithinTheHour) {
 // The blanked screen is no menu to flash on: the alert comes with Space.
 TEST(MenuAlerts, WhileBlankedTheAlertWaitsForTheScreen) {
   WatchRig rig(Monday(9, 59, 40), kMonday);
-  rig.run.menu.IdleLimit = 10;
+  rig.run.blanker.IdleLimit = 10;
   bool flashed_blanked = true;
   rig.m.console.Act([&] {
     flashed_blanked = PageRow(rig.m.pc.video, rig.m.pc.video.shown_page(), 25).find("Dentist") != std::string::npos ||

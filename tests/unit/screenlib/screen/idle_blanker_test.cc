@@ -48,8 +48,7 @@ struct MenuLoop {
   }
   void Pass() {
     PollKey(m.pc, state, event);
-    int16_t code = event.code;
-    IdleBlanker(m.pc, state, timing, blanker, code, last_activity, idle_limit, "QelMenu");
+    const int16_t code = IdleBlanker(m.pc, state, timing, blanker, event.code, "QelMenu");
     if (code != 0) delivered.push_back(code);
     if (rows_seen.empty() || rows_seen.back() != blanker.BlankRow) {
       rows_seen.push_back(blanker.BlankRow);
@@ -72,8 +71,6 @@ struct MenuLoop {
   TimingState timing;
   BlankerState blanker;
   KeyEvent event;
-  double last_activity = 0;
-  double idle_limit = 0;
   std::vector<int16_t> delivered;
   std::vector<int16_t> rows_seen;
   std::vector<int64_t> row_times;
@@ -83,8 +80,8 @@ TEST(IdleBlanker, DefaultsTheLimitAndTheActivityAndShowsTheClock) {
   MenuLoop loop(Adapter::kEga);
   loop.m.clock.Advance(500'000);  // into the hour's first tick, which begins before 10:00:00
   loop.Pass();
-  EXPECT_EQ(loop.idle_limit, 300);
-  EXPECT_NEAR(loop.last_activity, 36'000.5, 0.06);
+  EXPECT_EQ(loop.blanker.IdleLimit, 300);
+  EXPECT_NEAR(loop.blanker.LastActivity, 36'000.5, 0.06);
   EXPECT_EQ(PageText(loop.m.pc.video, 0, 2, 68, 8), "10:00:00");
   EXPECT_EQ(loop.blanker.BlankMark, 0);
 }
@@ -166,7 +163,7 @@ TEST(IdleBlanker, KeysAreSwallowedWhileBlankedAndSpaceRestores) {
     EXPECT_EQ(loop.m.pc.video.output_page(), 0);
     EXPECT_TRUE(loop.m.pc.mouse.pointer_shown());
     EXPECT_EQ(PageText(loop.m.pc.video, 0, 5, 20, 15) == "the menu screen", c.menu_kept);
-    EXPECT_NEAR(loop.last_activity, 36'330, 0.2);
+    EXPECT_NEAR(loop.blanker.LastActivity, 36'330, 0.2);
     // Keys reach the menu again, and the clock runs on page 0.
     loop.RunUntil(332 * kSecond);
     EXPECT_EQ(loop.delivered.back(), 'b');
@@ -194,18 +191,14 @@ TEST(IdleBlanker, IdleTimeIsCountedAcrossMidnight) {
 
 TEST(IdleBlanker, ABlankScreenDrawnAtTheDaysFirstTickStillCountsAsBlanked) {
   MenuLoop loop(Adapter::kEga, false, {2026, 12, 21, 0});
-  loop.last_activity = 86'000;  // 400 s ago, yesterday
-  loop.idle_limit = 300;
-  int16_t none = 0;  // straight away, still in tick 0
-  IdleBlanker(loop.m.pc, loop.state, loop.timing, loop.blanker, none, loop.last_activity,
-              loop.idle_limit, "QelMenu");
+  loop.blanker.LastActivity = 86'000;  // 400 s ago, yesterday
+  loop.blanker.IdleLimit = 300;
+  // No key, straight away, still in tick 0.
+  IdleBlanker(loop.m.pc, loop.state, loop.timing, loop.blanker, 0, "QelMenu");
   EXPECT_TRUE(loop.Shows(1, 1));
   EXPECT_NE(loop.blanker.BlankMark, 0);
   EXPECT_EQ(loop.m.pc.video.shown_page(), 1);
-  int16_t space = kKeySpace;
-  IdleBlanker(loop.m.pc, loop.state, loop.timing, loop.blanker, space, loop.last_activity,
-              loop.idle_limit, "QelMenu");
-  EXPECT_EQ(space, 0);
+  EXPECT_EQ(IdleBlanker(loop.m.pc, loop.state, loop.timing, loop.blanker, kKeySpace, "QelMenu"), 0);
   EXPECT_EQ(loop.m.pc.video.shown_page(), 0);
 }
 
