@@ -32,11 +32,11 @@ bool EditEntryOnRow(CalendarRun& run, int16_t row, std::string& text) {
   // The editor's own footer goes where this write leaves the cursor.
   pc.video.Write(kFieldMark);
 
-  int16_t field_length = kFieldLength;
-  int16_t status = 0;
-  int16_t cursor_position = kEntryTextPosition;
-  EditLine(run.editor, 80, text, field_length, status, row, kFieldColumn, cursor_position, Color::kBlock);
-  return status == 0;
+  EditedLine edited = EditLine(
+      run.editor, text,
+      {.row = row, .column = kFieldColumn, .length = kFieldLength, .cursor_position = kEntryTextPosition});
+  text = std::move(edited.text);
+  return edited.status == 0;
 }
 
 }  // namespace qel

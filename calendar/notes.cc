@@ -91,13 +91,10 @@ int StartingLine(const Schedule& schedule, const ScheduleDate& date) {
 
 void EditCurrentLine(CalendarRun& run, LineList& list) {
   WriteEditFooter(run);
-  std::string text = list.lines[static_cast<size_t>(list.current)];
-  int16_t field_length = kLineWidth;
-  int16_t status = 0;
-  int16_t cursor_position = 1;
   // The editor's footer goes where the footer left the cursor.
-  EditLine(run.editor, 80, text, field_length, status, kCurrentRow, 2, cursor_position, Color::kBlock);
-  if (status == 0) AcceptEdit(list, std::move(text));
+  EditedLine edited = EditLine(run.editor, list.lines[static_cast<size_t>(list.current)],
+                               {.row = kCurrentRow, .column = 2, .length = kLineWidth});
+  if (edited.status == 0) AcceptEdit(list, std::move(edited.text));
   DrawWindow(run);
 }
 

@@ -39,7 +39,6 @@ constexpr int16_t kQuestionColumn = 4;
 constexpr int16_t kCommandColumn = 21;
 constexpr int16_t kCommandLength = 58;
 constexpr int kLabelRoom = 76;
-constexpr int16_t kDosCommandKeyOn = 1;
 
 constexpr char kCommandPrompt[] =
     "Press <F1> Help, <F2> get DOS command, or <ENTER> when Command is correct:";
@@ -76,16 +75,14 @@ bool EditCommand(MenuRun& run, MenuEntry& entry, int j) {
   std::string prompt = kCommandPrompt;
   SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(shell), prompt, Color::kPrompts);
 
-  std::string text = entry.commands[static_cast<size_t>(j - 1)];
-  int16_t field_length = kCommandLength;
-  int16_t status = 0;
-  int16_t cursor_position = 1;
-  EditLine(run.editor, 80, text, field_length, status, row, kCommandColumn, cursor_position, Color::kBlock,
-           kDosCommandKeyOn);
-  if (status != 0) {
+  const EditedLine edited = EditLine(run.editor, entry.commands[static_cast<size_t>(j - 1)],
+                                     {.row = row, .column = kCommandColumn, .length = kCommandLength,
+                                      .dos_command_key = true});
+  if (edited.status != 0) {
     shell.PendingMessage = kCanceledMessage;
     return false;
   }
+  std::string text = edited.text;
   // The select file's items end at a comma.
   for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',')) {
     shell.PendingMessage = kCommaMessage;

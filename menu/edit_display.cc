@@ -111,14 +111,13 @@ void EditSelectedLine(MenuRun& run, int r, int changes) {
   Shell& shell = run.shell;
   std::string& line = shell.DisplayLines[r];
   const std::string before = line;
-  int16_t cursor_position = FirstKeyPosition(shell, line);
+  const int16_t cursor_position = FirstKeyPosition(shell, line);
   std::string prompt = kLinePrompt;
   SelectionPrompt(run.pc, run.screen, 80, EditorPromptRow(shell), prompt, Color::kPrompts);
-  std::string text = line;
-  int16_t field_length = kLineWidth;
-  int16_t status = 0;
-  EditLine(run.editor, 80, text, field_length, status, static_cast<int16_t>(r), 1, cursor_position, Color::kBlock);
-  if (status == 0) line = WithoutCommas(std::move(text), shell);
+  EditedLine edited = EditLine(run.editor, line,
+                               {.row = static_cast<int16_t>(r), .column = 1, .length = kLineWidth,
+                                .cursor_position = cursor_position});
+  if (edited.status == 0) line = WithoutCommas(std::move(edited.text), shell);
   if (line != before || changes > 0) SaveDisplayFile(run.pc.dos, shell);
 }
 

@@ -153,14 +153,11 @@ void InsertWithNotice(MenuRun& run, ScannerState& s) {
 
 void EditHighlighted(MenuRun& run, ScannerState& s) {
   WriteAt(run, s.R - 4, 2, Color::kPrompts, kEditInstructions);
-  std::string text = Highlighted(s).substr(0, kShownWidth);
   WriteAt(run, s.R, 2, Color::kBlock, kEditMark);
   WriteAt(run, s.R, 79, Color::kBlock, kEditMark);
-  int16_t field_length = kShownWidth;
-  int16_t status = 0;
-  int16_t cursor_position = 1;
-  EditLine(run.editor, 80, text, field_length, status, s.R, 3, cursor_position, Color::kBlock);
-  if (status == 0) AcceptEdit(s.edited, std::move(text));
+  EditedLine edited =
+      EditLine(run.editor, Highlighted(s).substr(0, kShownWidth), {.row = s.R, .column = 3, .length = kShownWidth});
+  if (edited.status == 0) AcceptEdit(s.edited, std::move(edited.text));
 }
 
 // Insert tells that blank lines are not saved; Backspace dials.

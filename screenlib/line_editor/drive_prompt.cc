@@ -70,14 +70,12 @@ void PathPrompt(LineEditor& editor, int16_t width, std::string& drive, std::stri
   HideCursorAt(pc, row, column);
   pc.video.Write(" Current file path: " + drive + "\\");
 
-  std::string edited = path;
-  int16_t field_length = kPathFieldLength;
-  int16_t status = 0;
-  int16_t cursor_position = 1;
-  EditLine(editor, width, edited, field_length, status, row,
-           static_cast<int16_t>(pc.video.cursor_col()), cursor_position, Color::kBlock);
-  if (status != 0) return;
-  path = UpperCase(edited);
+  const EditedLine edited =
+      EditLine(editor, path,
+               {.row = row, .column = static_cast<int16_t>(pc.video.cursor_col()), .length = kPathFieldLength,
+                .width = width});
+  if (edited.status != 0) return;
+  path = UpperCase(edited.text);
   if (path.empty()) return;
   if (path.front() == '\\') path.erase(0, 1);
   if (!path.empty() && path.back() == '\\') path.pop_back();

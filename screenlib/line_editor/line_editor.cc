@@ -73,28 +73,29 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 }  // namespace
 
-void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& field_length,
-              int16_t& status, int16_t row, int16_t column, int16_t& cursor_position,
-              Color color_entry, int16_t dos_command_key) {
+EditedLine EditLine(LineEditor& editor, std::string_view text, const EditField& field) {
   Pc& pc = editor.pc;
   const TextWanted text_wanted(pc.keyboard);  // a paste is typed into the line
   MouseHide(pc, editor.state);
   LastKey(pc, editor.state);  // type-ahead is dropped
+  int16_t& status = editor.status;
   status = 0;
-  if (field_length == 0) field_length = ClampToInt16(text.size());
-  if (cursor_position == 0) cursor_position = 1;
+  const int16_t field_length = field.length == 0 ? ClampToInt16(text.size()) : field.length;
+  const int16_t row = field.row;
+  const int16_t column = field.column;
+  const Color color_entry = field.entry;
   WorkingLine line;
   line.text = text;
   line.field_length = std::max<int>(field_length, 1);
-  line.p = std::clamp<int>(cursor_position, 1, line.field_length);
+  line.p = std::clamp<int>(field.cursor_position == 0 ? 1 : field.cursor_position, 1, line.field_length);
 
   if (editor.copy == EditorCopy::kCalendar) {
     std::string footer(kCalendarFooter);
-    SelectionPrompt(pc, editor.state, width, static_cast<int16_t>(pc.video.cursor_row()), footer,
+    SelectionPrompt(pc, editor.state, field.width, static_cast<int16_t>(pc.video.cursor_row()), footer,
                     Color::kPrompts);
   }
 
-  const bool dos_commands = editor.copy == EditorCopy::kMenuShell && dos_command_key != 0;
+  const bool dos_commands = editor.copy == EditorCopy::kMenuShell && field.dos_command_key;
   const int16_t help_top = EditHelpTop(row);
   bool help_saved = false;
   bool cancelled = false;
@@ -130,15 +131,14 @@ void EditLine(LineEditor& editor, int16_t width, std::string& text, int16_t& fie
   }
 
   CloseEditHelp(editor, help_top, help_saved);
-  text = WithoutTrailingBlanks(line.text);
   SelectColor(pc, editor.state, color_entry);
   pc.video.SetCursorShape(kTypingCursorTop, kTypingCursorBottom);
   HideCursorAt(pc, row, column);
   pc.video.Write(editor.copy == EditorCopy::kCalendar
                      ? line.text
                      : line.text.substr(0, static_cast<size_t>(line.field_length)));
-  cursor_position = 0;
   status = cancelled ? kCancelled : 0;
+  return {WithoutTrailingBlanks(line.text), status, field_length, 0};
 }
 
 }  // namespace qel

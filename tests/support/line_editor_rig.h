@@ -26,7 +26,7 @@ inline constexpr int64_t kKeyGapMicros = 100'000;
 struct Probe {
   int p;          // cursor position in the field, from the cursor's column
   bool insert;    // the cursor shape says insert (scan lines 5-7, not 1-7)
-  int16_t status;  // the caller's status variable, holding the mode
+  int16_t status;  // the editor's status, holding the mode
   std::string screen;  // page 0 as 4000 bytes
   int16_t window_depth;
 };
@@ -36,7 +36,7 @@ struct EditorRig {
     state.PageCount = m.pc.video.page_count();
     editor.dos_help = [this] {
       probes.push_back({m.pc.video.cursor_col() - column + 1, m.pc.video.cursor_start_line() == 5,
-                        status, PageDump(m.pc.video, 0), windows.WindowDepth});
+                        editor.status, PageDump(m.pc.video, 0), windows.WindowDepth});
       return dos_answer;
     };
     if (mouse) testing_support::InstallArmedMouse(m.pc, state);
@@ -69,8 +69,12 @@ struct EditorRig {
   }
 
   void Edit() {
-    EditLine(editor, 80, text, field_length, status, row, column, cursor_position, color,
-             dos_key);
+    EditedLine edited = EditLine(editor, text,
+                                 {row, column, field_length, cursor_position, color, 80, dos_key != 0});
+    text = std::move(edited.text);
+    status = edited.status;
+    field_length = edited.field_length;
+    cursor_position = edited.cursor_position;
   }
 
   testing_support::TestMachine m;
