@@ -85,6 +85,14 @@ input_taken() {
 }
 # shows NAME PATTERN: the session's screen has a line matching the pattern.
 shows() { screen_of "$1" | grep -q -- "$2"; }
+# row_of NAME ROW: the row as captured; row_is, the row is TEXT; row_has,
+# the row shows TEXT somewhere; wait_row_has waits for that.
+row_of() { screen_of "$1" | sed -n "$2p"; }
+row_is() { [ "$(row_of "$1" "$2")" = "$3" ]; }
+row_has() { row_of "$1" "$2" | grep -qF -- "$3"; }
+wait_row_has() { wait_for 10 row_has "$@"; }
+# The lines on standard input ended with CR LF, as the DOS files have them.
+crlf() { sed 's/$/\r/'; }
 # -N keeps a row's trailing blanks, so their colours can be read too.
 screen_with_colours_of() { tm capture-pane -p -e -N -t "$1"; }
 

@@ -8,8 +8,6 @@ export LC_ALL=C.UTF-8  # ${line:i:1} takes characters, not bytes
 KEYS=('*' A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9
   '!' '@' '#' '$' '%' '^' '&' '(' ')' '-_' '+=' '\|' '`~' '?/')
 
-crlf() { sed 's/$/\r/'; }
-
 # put_select FILE PATH-LINE [KEY:COMMANDS...]: a select file whose entries
 # have no commands but the given ones ("L:ls -l,,").
 put_select() {
@@ -77,10 +75,5 @@ run_menu() {
 
 shows() { screen_of "$1" | grep -qF -- "$2"; }
 wait_shows() { wait_for 10 shows "$1" "$2"; }
-row_of() { screen_of "$1" | sed -n "$2p"; }
-row_is() { [ "$(row_of "$1" "$2")" = "$3" ]; }
-# row_has NAME ROW TEXT: the row shows the text somewhere.
-row_has() { row_of "$1" "$2" | grep -qF -- "$3"; }
-wait_row_has() { wait_for 10 row_has "$@"; }
 ended() { grep -q "qelmenu ended ${2:-}" "$1/log" 2>/dev/null; }
 wait_ended() { wait_for 10 ended "$1" "${2:-}"; }

@@ -9,6 +9,8 @@
 #   to_phone               what OURS holds, through the server, to PHONE
 #   from_phone             what PHONE holds, through the server, to OURS
 #   qsync                  qelcldr --sync OURS in CAL (its messages in $TMP/sync.err)
+#   schedule, here_has     the schedule's lines in CAL, one of them there
+#   summaries, phone_has   a vdir's summaries, one of them on the phone
 
 PY=/usr/bin/python3
 OURS=$TMP/ours
@@ -95,3 +97,7 @@ summaries() {
 item_of() { grep -l "^SUMMARY:$2"$'\r'"\?\$" "$1"/*.ics 2>/dev/null | head -n 1; }
 # The schedule's lines, without the end marker.
 schedule() { tr -d '\r' <"$CAL/QELCLDR.SKD" | grep -v '^<\*>$'; }
+# here_has LINE, phone_has SUMMARY: the schedule holds the line, the phone
+# an item of that summary.
+here_has() { schedule | grep -qxF -- "$1"; }
+phone_has() { summaries "$PHONE" | grep -qxF -- "$1"; }

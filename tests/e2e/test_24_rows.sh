@@ -7,11 +7,9 @@
 # starter menu of qelmenu --new, the real exec chain to the calendar.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menu_lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 
 EDGE="╔$(printf '═%.0s' {1..78})╗"
-MONTH_FOOTER="[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]"
-WEEK_FOOTER="[ <F1> Help, <D>ate, <N>otes, <Page> weeks, <TAB> edits, or <ESC> to return:   ]"
-DAY_FOOTER="[ <F1> for Help, <N>otes, <Page> days, <TAB> to edit, or <ESC> to return:      ]"
 EDIT_FOOTER="[ Press <F1> for help, <Enter> when correct, <Esc> to cancel edit ]"
 
 # press NAME KEY TEXT: the key alone, then the screen shows the text.

@@ -5,6 +5,7 @@
 # QEL_NOTIFY a script that records its arguments.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menu_lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 export XDG_CONFIG_HOME=$TMP/config XDG_STATE_HOME=$TMP/state
 
 # A notify program that records how many arguments it got and the first.
@@ -34,7 +35,7 @@ sys.exit(not re.search(rb"\x1b\[" + sys.argv[2].encode() + rb"(;\d+)?H(\x1b\[[0-
 # text as it is, through no shell.
 d=$(make_case menu)
 put_menu "$d"
-printf '%s\r\n' "$TEXT" "21DEC26  Untimed" "22DEC26  10:00 Tomorrow's" "<*>" >"$d/MENU/QELCLDR.SKD"
+put_skd "$d/MENU/QELCLDR.SKD" "$TEXT" "21DEC26  Untimed" "22DEC26  10:00 Tomorrow's" "<*>"
 start_session menu env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK=2026-12-21T09:59:50 QEL_NOTIFY="$RECORDER" \
   sh -c "cd '$d/MENU' && ./qelmenu; echo \"qelmenu ended \$?\" >>'$d/log'; $HOLD_PANE"
 wait_shows menu "Press the <KEY>" || fail "qelmenu did not show its menu"
@@ -54,7 +55,7 @@ check "the reminder rows are back under the menu" wait_for 10 row_has menu 11 "2
 
 # A line another program adds shows within two seconds: the file saved
 # whole in its place (a new file), or a line appended to it (the same one).
-printf '%s\r\n' "$TEXT" "21DEC26  Added by another program" "<*>" >"$d/MENU/QELCLDR.SKD.new"
+put_skd "$d/MENU/QELCLDR.SKD.new" "$TEXT" "21DEC26  Added by another program" "<*>"
 mv "$d/MENU/QELCLDR.SKD.new" "$d/MENU/QELCLDR.SKD"
 check "a line added to the file shows within two seconds" wait_for 2 row_has menu 12 "21DEC26  Added by another program"
 printf '%s\r\n' "21DEC26  Appended by echo" >>"$d/MENU/QELCLDR.SKD"
@@ -65,7 +66,7 @@ check "Esc ends the shell" wait_ended "$d" 0
 # With QEL_ALERT_MINUTES=5 it comes at 09:55.
 d=$(make_case lead)
 put_menu "$d"
-printf '%s\r\n' "21DEC26  10:00 Dentist" "<*>" >"$d/MENU/QELCLDR.SKD"
+put_skd "$d/MENU/QELCLDR.SKD" "21DEC26  10:00 Dentist" "<*>"
 start_session lead env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK=2026-12-21T09:54:50 QEL_ALERT_MINUTES=5 \
   sh -c "cd '$d/MENU' && ./qelmenu; $HOLD_PANE"
 wait_shows lead "Press the <KEY>" || fail "qelmenu did not show its menu"
@@ -76,7 +77,7 @@ check "at 09:55" eval 'before "$d/out" "10:00 Dentist " | grep -qaF $'"'"'\e[2;7
 # After midnight the rows show the new day's reminders and row 2 the new date.
 d=$(make_case midnight)
 put_menu "$d"
-printf '%s\r\n' "21DEC26  Monday's" "22DEC26  Tuesday's" "<*>" >"$d/MENU/QELCLDR.SKD"
+put_skd "$d/MENU/QELCLDR.SKD" "21DEC26  Monday's" "22DEC26  Tuesday's" "<*>"
 start_session midnight env QEL_DRIVES="C=$d" QEL_SOUND=off QEL_CLOCK=2026-12-21T23:59:40 \
   sh -c "cd '$d/MENU' && ./qelmenu; $HOLD_PANE"
 wait_for 10 row_has midnight 11 "21DEC26  Monday's" || fail "qelmenu did not show Monday's reminder"
@@ -87,7 +88,7 @@ check "no row of the old day is left" eval '! shows midnight "Monday'"'"'s"'
 # The calendar's month display alerts for its own schedule.
 cal=$TMP/cal
 mkdir -p "$cal"
-printf '%s\r\n' "21DEC26  10:00 Calendar's own" "<*>" >"$cal/QELCLDR.SKD"
+put_skd "$cal/QELCLDR.SKD" "21DEC26  10:00 Calendar's own" "<*>"
 start_session cal env QEL_SOUND=off QEL_CLOCK=2026-12-21T09:59:30 sh -c "cd '$cal' && '$QEL_BIN_DIR/qelcldr' 3; $HOLD_PANE"
 wait_shows cal "Locate date" || fail "qelcldr did not show its month display"
 stream cal "$cal/out"
@@ -99,14 +100,13 @@ check "and puts its footer back" wait_for 10 row_has cal 25 "[ <F1> for Help."
 # QEL_NOTIFY run; SIGTERM ends it cleanly.
 daemon=$TMP/daemon
 mkdir -p "$daemon"
-printf '%s\r\n' "21DEC26  10:00 Printed \$(x)" "21DEC26  Untimed" "<*>" >"$daemon/QELCLDR.SKD"
+put_skd "$daemon/QELCLDR.SKD" "21DEC26  10:00 Printed \$(x)" "21DEC26  Untimed" "<*>"
 : >"$TMP/notified"
 started=$EPOCHREALTIME
 (cd "$daemon" && exec env QEL_CLOCK=2026-12-21T09:59:57 QEL_NOTIFY="$RECORDER" "$QEL_BIN_DIR/qelcldr" --alerts \
   >"$daemon/out" 2>"$daemon/err") &
 pid=$!
-printf '%s\r\n' "21DEC26  10:00 Printed \$(x)" "21DEC26  10:00 Added meanwhile" "21DEC26  Untimed" "<*>" \
-  >"$daemon/QELCLDR.SKD"
+put_skd "$daemon/QELCLDR.SKD" "21DEC26  10:00 Printed \$(x)" "21DEC26  10:00 Added meanwhile" "21DEC26  Untimed" "<*>"
 check "--alerts prints the alert" wait_for 15 grep -sqxF "21DEC26  10:00 Printed \$(x)" "$daemon/out"
 check "not before its time (three seconds after 09:59:57)" \
   awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a >= 2.9) }'
@@ -126,7 +126,7 @@ mkdir -p "$none"
 pid=$!
 check "--alerts tells that the schedule is missing" \
   wait_for 10 grep -qxF "qelcldr: $none/QELCLDR.SKD: No such file or directory; waiting for it" "$none/err"
-printf '%s\r\n' "21DEC26  10:00 Came later" "<*>" >"$none/QELCLDR.SKD"
+put_skd "$none/QELCLDR.SKD" "21DEC26  10:00 Came later" "<*>"
 check "and alerts from the file once it is there" wait_for 10 grep -qxF "21DEC26  10:00 Came later" "$none/out"
 kill -TERM "$pid"
 wait "$pid"

@@ -4,55 +4,19 @@
 # month box), with real schedule files; then started from the demo menu
 # through qelmenu and qelbase.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 export LC_ALL=C.UTF-8  # ${line:i:1} takes characters, not bytes
-REPO="$(cd "$(dirname "$0")/../.." && pwd)"
 TODAY=2026-12-20T10:00:00
 
 RED="170;0;0"          # background of colour entry 5 (Error displays)
 HIGHLIGHT="255;255;0"  # foreground of colour entry 7 (Highlight color)
 FOOTER_BG="170;85;0"   # background of colour entry 6 (Footer prompts)
-FOOTER="[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]"
-SPAN_QUESTION="     Do you want <2>, <3>, or <4> year span:"
 # A reminder of 78 characters, as long as a line of the file can be.
 LONG="23DEC26  Year-end review: $(printf 'x%.0s' {1..51})!"
 
-# put_skd FILE LINE...: a schedule file of the lines, CR LF.
-put_skd() {
-  local file=$1
-  shift
-  printf '%s\r\n' "$@" >"$file"
-}
-
-# run_cldr NAME DIR ARG [VAR=VALUE...]: qelcldr started in DIR with the
-# command line ARG in a session named NAME; its end is logged in DIR/log.
-run_cldr() {
-  local name=$1 dir=$2 arg=$3
-  shift 3
-  mkdir -p "$dir"
-  start_session "$name" env QEL_SOUND=off QEL_CLOCK=$TODAY "$@" sh -c \
-    "cd '$dir' && '$QEL_BIN_DIR/qelcldr' $arg; echo \"qelcldr ended \$?\" >>'$dir/log'; $HOLD_PANE"
-}
-
-row_of() { screen_of "$1" | sed -n "$2p"; }
-row_is() { [ "$(row_of "$1" "$2")" = "$3" ]; }
-row_has() { row_of "$1" "$2" | grep -qF -- "$3"; }
-wait_row() { wait_for 10 row_has "$1" "$2" "$3"; }
-pane() { tm display -p -t "$1" "$2"; }
-# cursor_at NAME: the cursor's row and column, 1-based.
-cursor_at() { pane "$1" '#{cursor_y} #{cursor_x}' | awk '{ print $1 + 1 "," $2 + 1 }'; }
 # boxes NAME: the month and year of the six month boxes, in reading order.
 boxes() { { row_of "$1" 5; row_of "$1" 16; } | sed 's/║/ /g' | tr -s ' ' | sed 's/^ //; s/ $//' | paste -sd' '; }
 first_box() { boxes "$1" | cut -d' ' -f1-2; }
-# colours KIND NAME ROW COL...: the fg or bg of those cells, joined by "/".
-colours() {
-  local kind=$1 name=$2 row=$3 col out=()
-  shift 3
-  for col; do out+=("$("${kind}_at" "$name" "$row" "$col")"); done
-  local IFS=/
-  echo "${out[*]}"
-}
-# colours_are KIND NAME ROW "COL..." WANT
-colours_are() { [ "$(colours "$1" "$2" "$3" $4)" = "$5" ]; }
 # day_marked NAME ROW COL DAY: the day number ending in that cell is DAY, in
 # the Highlight colour.
 day_marked() {
@@ -61,8 +25,6 @@ day_marked() {
   [ "${line:$3-2:2}" = "$4" ] && colours_are fg "$1" "$2" "$(($3 - 1)) $3" "$HIGHLIGHT/$HIGHLIGHT"
 }
 view_is() { [ "$(first_box "$1")" = "$2" ] && [ "$(cursor_at "$1")" = "$3" ]; }
-not() { ! "$@"; }
-ended() { grep -q "qelcldr ended ${2:-}" "$1/log" 2>/dev/null; }
 # centred TEXT: a row as it shows TEXT centred, a blank before it at
 # column (80 - length) / 2, halves rounded to the even neighbour; trailing
 # blanks dropped as the capture drops them.
@@ -95,13 +57,6 @@ click() {
   for end in 4d 6d; do tm send-keys -t "$1" -H 1b 5b 3c 30 3b "${hex[@]}" "$end"; done
 }
 
-# The closing question answered with the key $2 after a lone Esc.
-close_with() {
-  tm send-keys -t "$1" Escape
-  wait_row "$1" 25 "Are you finished with QelCalendar" || fail "$1: Esc did not ask the closing question"
-  tm send-keys -t "$1" "$2"
-}
-
 restarted() { row_is restart 25 "" && row_is restart 23 "$SPAN_QUESTION"; }
 
 # Without a command line: the span question; Esc there goes to the closing
@@ -117,10 +72,10 @@ check "Esc there asks the closing question on row 25" \
 tm send-keys -t restart n
 check "N starts again: the closing question is gone and the span is asked again" wait_for 10 restarted
 tm send-keys -t restart 3
-wait_row restart 25 "$FOOTER" || fail "3 did not show the month display"
+wait_row_has restart 25 "$MONTH_FOOTER" || fail "3 did not show the month display"
 check "six months from November 2026 to April 2027 (got $(boxes restart))" \
   is boxes restart "November 2026 December 2026 January 2027 February 2027 March 2027 April 2027"
-check "the program did not end meanwhile" not ended "$d"
+check "the program did not end meanwhile" not cldr_ended "$d"
 
 # A span of 2 from other todays: the first box is the month before today's
 # (held to the span), the cursor on today in the Error background, and
@@ -148,7 +103,7 @@ for today in "${TODAYS[@]}"; do
   mkdir -p "$d"
   put_skd "$d/QELCLDR.SKD" "<*>"
   run_cldr "$name" "$d" 2 QEL_CLOCK="${date}T10:00:00"
-  wait_row "$name" 25 "$FOOTER" || fail "qelcldr 2 on $date did not show the month display"
+  wait_row_has "$name" 25 "$MONTH_FOOTER" || fail "qelcldr 2 on $date did not show the month display"
   check "on $date the first box is $box" is first_box "$name" "$box"
   day=$((10#${date##*-}))
   check "... the cursor on today's number, $day" is day_under_cursor "$name" "$day"
@@ -164,7 +119,7 @@ mkdir -p "$d"
 put_skd "$d/QELCLDR.SKD" "Buy milk" "20DEC26  Dentist at noon" "24DEC26  Christmas Eve" \
   "24DEC26  Wrap presents" "$LONG" "25DEC  Christmas" "<*>"
 run_cldr month "$d" 3
-wait_row month 25 "$FOOTER" || fail "qelcldr 3 did not show the month display"
+wait_row_has month 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not show the month display"
 # December 2026 is the middle box of the upper band: Sunday 20 is on row 10,
 # columns 31-32, its cursor cell column 32.
 plain=$(fg_at month 10 34)
@@ -187,23 +142,23 @@ check "... with blanks of its colour in columns 1 and 80" \
 # while slot 2 holds an entry.
 step month Right cursor_at 10,44
 tm send-keys -t month r
-wait_row month 14 "▓24DEC26  Christmas Eve░" || fail "R did not open the editor on 24 December's reminder"
+wait_row_has month 14 "▓24DEC26  Christmas Eve░" || fail "R did not open the editor on 24 December's reminder"
 tm send-keys -t month Home C-End
 wait_for 10 row_is month 14 "▓$(printf '░%.0s' {1..78})▓" || fail "Home, Ctrl-End did not empty the field"
 tm send-keys -t month Enter
-wait_row month 25 "$FOOTER" || fail "the month display was not drawn again after the edit"
+wait_row_has month 25 "$MONTH_FOOTER" || fail "the month display was not drawn again after the edit"
 check "with slot 1 emptied row 14 stays blank" row_is month 14 ""
 check "... and 24 December is no longer marked" colours_are fg month 10 "43 44" "$plain/$plain"
 
 # 22 December: a new reminder.
 for want in 10,41 10,38; do step month Left cursor_at "$want"; done
 tm send-keys -t month r
-wait_row month 14 "▓22DEC26░" || fail "R did not open the editor with the date of 22 December"
+wait_row_has month 14 "▓22DEC26░" || fail "R did not open the editor with the date of 22 December"
 check "the editor's cursor is at position 10 of the field" [ "$(cursor_at month)" = "14,11" ]
 tm send-keys -t month -l "Team lunch"
-wait_row month 14 "▓22DEC26  Team lunch░" || fail "the typed text did not show in the field"
+wait_row_has month 14 "▓22DEC26  Team lunch░" || fail "the typed text did not show in the field"
 tm send-keys -t month Enter
-wait_row month 25 "$FOOTER" || fail "the month display was not drawn again after the edit"
+wait_row_has month 25 "$MONTH_FOOTER" || fail "the month display was not drawn again after the edit"
 check "the new reminder is centred on row 14" row_is month 14 "$(centred "22DEC26  Team lunch")"
 check "... and 22 December is marked" colours_are fg month 10 "37 38" "$HIGHLIGHT/$HIGHLIGHT"
 tm send-keys -t month s
@@ -222,7 +177,7 @@ for yearly in "C-PPage:November 2025:10:44" "C-NPage:November 2026:10:47" "C-NPa
   check "with $box first, 25 December is marked" wait_for 5 day_marked month "$row" "$col" 25
 done
 close_with month y
-check "Esc, y ends the program" wait_for 10 ended "$d" 0
+check "Esc, y ends the program" wait_for 10 cldr_ended "$d" 0
 check "the terminal is back to normal: no alternate screen, cursor shown, no mouse reports" \
   [ "$(pane month '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')" = "0 1 0" ]
 
@@ -255,7 +210,7 @@ d=$TMP/keys
 mkdir -p "$d"
 put_skd "$d/QELCLDR.SKD" "<*>"
 run_cldr keys "$d" 3
-wait_row keys 25 "$FOOTER" || fail "qelcldr 3 did not show the month display"
+wait_row_has keys 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not show the month display"
 walked=ok
 for move in "${WALK[@]}"; do
   if ! step keys "${move%%:*}" cursor_at "${move#*:}"; then
@@ -287,7 +242,7 @@ d=$TMP/mouse
 mkdir -p "$d"
 put_skd "$d/QELCLDR.SKD" "<*>"
 run_cldr mouse "$d" 3
-wait_row mouse 25 "$FOOTER" || fail "qelcldr 3 did not show the month display"
+wait_row_has mouse 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not show the month display"
 check "the program asks for mouse reports" [ "$(pane mouse '#{mouse_any_flag}')" = 1 ]
 # HOOK: row,column clicked, the first box then, the cursor then.
 HOOKS=(
@@ -321,25 +276,20 @@ else
   put_skd "$DISK/QELCLDR.SKD" "Buy milk" "01JAN90  Long ago" "<*>"
   cp "$DISK/QELCLDR.SKD" "$TMP/before"
   run_cldr disk "$DISK" 3 QEL_CLOCK=
-  wait_row disk 25 "$FOOTER" || fail "qelcldr 3 did not start on the tmpfs"
-  tm send-keys -t disk r
-  wait_row disk 14 "░" || fail "R did not open the editor on today"
-  tm send-keys -t disk -l "Disk test"
-  wait_row disk 14 "  Disk test░" || fail "the typed text did not show in the field"
-  tm send-keys -t disk Enter
-  wait_row disk 25 "$FOOTER" || fail "the month display was not drawn again after the edit"
+  wait_row_has disk 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not start on the tmpfs"
+  edit disk "Disk test" "░" "  Disk test░"
   for fault in full read-only; do
     case $fault in
       full) dd if=/dev/zero of="$DISK/fill" bs=1k 2>/dev/null ;;
       read-only) rm -f "$DISK/fill" && mount -o remount,ro "$DISK" ;;
     esac
     tm send-keys -t disk s
-    check "$fault disk: S shows the save failure on row 25" wait_row disk 25 "QELCLDR.SKD not saved!"
+    check "$fault disk: S shows the save failure on row 25" wait_row_has disk 25 "QELCLDR.SKD not saved!"
     check "$fault disk: the old file is as it was" cmp -s "$TMP/before" "$DISK/QELCLDR.SKD"
     # The lock file is there while the calendar has the file open.
     check "$fault disk: no other file is left behind" \
       [ "$(ls -A "$DISK" | grep -vx -e fill -e .QELCLDR.SKD.lock)" = QELCLDR.SKD ]
-    wait_row disk 25 "$FOOTER" || fail "the footer did not come back after the message"
+    wait_row_has disk 25 "$MONTH_FOOTER" || fail "the footer did not come back after the message"
   done
   mount -o remount,rw "$DISK"
   tm send-keys -t disk s
@@ -353,29 +303,16 @@ fi
 # the menu directory, a reminder made there lands in its QELCLDR.SKD, and
 # Esc, y goes back to the menu.
 demo=$TMP/demo
-mkdir -p "$demo"
-cp "$REPO"/data/QELMENU.SEL "$REPO"/data/QELMENU.DAT "$REPO"/data/QELMENU_.SEL \
-  "$REPO"/data/QELMENU_.DAT "$REPO"/data/QELMENU.DOC "$demo"/
-path_part=$(printf '%s' "${demo#/}" | tr '/' '\\')
-for select_file in "$demo/QELMENU.SEL" "$demo/QELMENU_.SEL"; do
-  PATH_DEFINITION="C:\\$path_part,$path_part" perl -0pi -e \
-    's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e' "$select_file"
-done
-start_session menu env QEL_SOUND=off QEL_CLOCK=$TODAY PATH="$QEL_BIN_DIR:$PATH" sh -c \
-  "cd '$demo' && '$QEL_BIN_DIR/qelmenu'; $HOLD_PANE"
-wait_row menu 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
+make_demo "$demo"
+run_demo menu "$demo" $TODAY
+wait_row_has menu 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
 tm send-keys -t menu c
 check "C starts the calendar: the span question" wait_for 10 row_is menu 23 "$SPAN_QUESTION"
 tm send-keys -t menu Enter
-wait_row menu 25 "$FOOTER" || fail "Enter at the span question did not show the month display"
-tm send-keys -t menu r
-wait_row menu 14 "▓20DEC26░" || fail "R did not open the editor on today"
-tm send-keys -t menu -l "Menu reminder"
-wait_row menu 14 "▓20DEC26  Menu reminder░" || fail "the typed text did not show in the field"
-tm send-keys -t menu Enter
-wait_row menu 25 "$FOOTER" || fail "the month display was not drawn again after the edit"
+wait_row_has menu 25 "$MONTH_FOOTER" || fail "Enter at the span question did not show the month display"
+edit menu "Menu reminder" "▓20DEC26░" "▓20DEC26  Menu reminder░"
 close_with menu y
-check "y goes back to the menu" wait_row menu 17 "Press the <KEY> of your choice:"
+check "y goes back to the menu" wait_row_has menu 17 "Press the <KEY> of your choice:"
 put_skd "$TMP/menu_expected" "20DEC26  Menu reminder" "<*>"
 check "the menu directory's QELCLDR.SKD holds the reminder" cmp -s "$TMP/menu_expected" "$demo/QELCLDR.SKD"
 

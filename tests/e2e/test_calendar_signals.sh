@@ -3,6 +3,7 @@
 # SIGQUIT) right after an edit: the edit is in QELCLDR.SKD, the terminal is
 # restored and nothing hangs, round after round.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 
 QELCLDR="$QEL_BIN_DIR/qelcldr"
 rounds=${QEL_SIGNAL_ROUNDS:-200}
@@ -13,8 +14,6 @@ cooked() {
   local modes=" $(tr '\n' ' ' <"$1") "
   [[ $modes == *" icanon "* && $modes == *" echo "* && $modes == *" isig "* && $modes == *" icrnl "* ]]
 }
-calendar_pid() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -x qelcldr; }
-row_shows() { [[ $(screen_of "$1" | sed -n "$2p") == *"$3"* ]]; }
 
 start_session sig sh -c "$HOLD_PANE"
 for ((round = 1; round <= rounds; round++)); do
@@ -23,16 +22,11 @@ for ((round = 1; round <= rounds; round++)); do
   dir="$TMP/round"
   rm -rf "$dir"
   mkdir -p "$dir"
-  printf 'A note\r\n<*>\r\n' >"$dir/QELCLDR.SKD"
+  put_skd "$dir/QELCLDR.SKD" "A note" "<*>"
   tm respawn-pane -k -t sig -c "$dir" \
     "QEL_CLOCK=2026-12-20T10:00:00 QEL_SOUND=off '$QELCLDR' 3; stty -a >'$dir/stty'; echo 'calendar ended in round $round'; $HOLD_PANE"
-  wait_for 10 row_shows sig 25 "Locate date" || fail "round $round: the month display did not come"
-  tm send-keys -t sig r
-  wait_for 10 row_shows sig 25 "<ENTER> when correct" || fail "round $round: R opened no editor"
-  tm send-keys -t sig -l "Round $round"
-  wait_for 10 row_shows sig 14 "Round $round" || fail "round $round: the text was not typed"
-  tm send-keys -t sig Enter
-  wait_for 10 row_shows sig 25 "Locate date" || fail "round $round: Enter did not end the edit"
+  wait_row_has sig 25 "Locate date" || fail "round $round: the month display did not come"
+  edit sig "Round $round"
   kill -"$signal" "$(calendar_pid sig)"
   # The round's own line: the pane's normal screen may still show the last one.
   wait_for 10 shows sig "calendar ended in round $round\$" || fail "round $round: SIG$signal did not end the calendar"

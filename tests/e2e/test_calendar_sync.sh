@@ -5,6 +5,7 @@
 # other; khal reads our vdir.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/sync_lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 TODAY=2026-12-21T10:00:00
 # Local time is the zone of the phone's events.
 export TZ=Europe/Berlin
@@ -32,12 +33,9 @@ phone_delete() {
 }
 here_edit() { sed -i "s/^$1\r\$/$2\r/" "$CAL/QELCLDR.SKD"; }
 here_delete() { sed -i "/^$1\r\$/d" "$CAL/QELCLDR.SKD"; }
-here_has() { schedule | grep -qxF -- "$1"; }
-phone_has() { summaries "$PHONE" | grep -qxF -- "$1"; }
 count_of() { grep -cxF -- "$2" <(if [ "$1" = here ]; then schedule; else summaries "$PHONE"; fi); }
 
-printf '%s\r\n' '*Buy milk' '05JAN27  Dentist' '25DEC    Christmas' '21DEC26  10:00 Staff meeting' '<*>' \
-  >"$CAL/QELCLDR.SKD"
+put_skd "$CAL/QELCLDR.SKD" '*Buy milk' '05JAN27  Dentist' '25DEC    Christmas' '21DEC26  10:00 Staff meeting' '<*>'
 
 check "the first sync makes an item of every line" qsync
 check "  and they reach the phone" eval 'to_phone && [ "$(summaries "$PHONE" | paste -sd/)" = "*Buy milk/Christmas/Dentist/Staff meeting" ]'

@@ -5,33 +5,14 @@
 # expected; then the saved file under the demo menu, whose reminder rows
 # show today's lines, and a reminder added through the menu's calendar.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 export LC_ALL=C.UTF-8  # ${line:i:1} takes characters, not bytes
-REPO="$(cd "$(dirname "$0")/../.." && pwd)"
 TODAY=2026-12-21T10:00:00
 
 HIGHLIGHT="255;255;0"  # foreground of colour entry 7 (Highlight color)
 PROMPTS_BG="0;170;170" # background of colour entry 2 (Prompts/Messages)
 FOOTER_BG="170;85;0"   # background of colour entry 6 (Footer prompts)
-MONTH_FOOTER="[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]"
-DAY_FOOTER="[ <F1> for Help, <N>otes, <Page> days, <TAB> to edit, or <ESC> to return:      ]"
-WEEK_FOOTER="[ <F1> Help, <D>ate, <N>otes, <Page> weeks, <TAB> edits, or <ESC> to return:   ]"
-SPAN_QUESTION="     Do you want <2>, <3>, or <4> year span:"
 
-crlf() { sed 's/$/\r/'; }
-
-# run_cldr NAME DIR: qelcldr 3 started in DIR in a session named NAME; its
-# end is logged in DIR/log.
-run_cldr() {
-  local name=$1 dir=$2
-  start_session "$name" env QEL_SOUND=off QEL_CLOCK=$TODAY sh -c \
-    "cd '$dir' && '$QEL_BIN_DIR/qelcldr' 3; echo \"qelcldr ended \$?\" >>'$dir/log'; $HOLD_PANE"
-}
-ended() { grep -q "qelcldr ended ${2:-}" "$1/log" 2>/dev/null; }
-
-row_of() { screen_of "$1" | sed -n "$2p"; }
-row_is() { [ "$(row_of "$1" "$2")" = "$3" ]; }
-row_has() { row_of "$1" "$2" | grep -qF -- "$3"; }
-wait_row() { wait_for 10 row_has "$1" "$2" "$3"; }
 # part NAME ROW COLUMN LENGTH: those cells of the row, trailing blanks kept.
 part() {
   local line pad
@@ -41,16 +22,7 @@ part() {
   printf '%s' "${line:$3-1:$4}"
 }
 part_is() { [ "$(part "$1" "$2" "$3" "${#4}")" = "$4" ]; }
-cursor_at() { tm display -p -t "$1" '#{cursor_y} #{cursor_x}' | awk '{ print $1 + 1 "," $2 + 1 }'; }
 at() { [ "$(cursor_at "$1")" = "$2" ]; }
-not() { ! "$@"; }
-# colours_are KIND NAME ROW "COL..." WANT: the fg or bg of those cells, joined by "/".
-colours_are() {
-  local kind=$1 name=$2 row=$3 col out=()
-  for col in $4; do out+=("$("${kind}_at" "$name" "$row" "$col")"); done
-  local IFS=/
-  [ "${out[*]}" = "$5" ]
-}
 
 # press NAME KEY WHAT CHECK...: sends the key alone and waits until the
 # check holds; otherwise reports that the key did not do WHAT.
@@ -90,12 +62,6 @@ week_headers() {
 # cell, a blank.
 week_header() { printf '%s%*s \n' "$1" $((37 - ${#1})) "$2"; }
 
-close_with() {
-  tm send-keys -t "$1" Escape
-  wait_row "$1" 25 "Are you finished with QelCalendar" || fail "$1: Esc did not ask the closing question"
-  tm send-keys -t "$1" "$2"
-}
-
 # ----------------------------------------------------------------------------
 # One run through the three views.
 d=$TMP/views
@@ -114,8 +80,8 @@ Mon only is not shown
 01JAN27  New Year
 <*>
 EOF
-run_cldr cal "$d"
-wait_row cal 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not show the month display"
+run_cldr cal "$d" 3
+wait_row_has cal 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not show the month display"
 
 # The day display of today: the yearly entry sorts before the dated one.
 press cal d "open the day display" row_is cal 25 "$DAY_FOOTER"
@@ -249,17 +215,17 @@ EOF
 tm send-keys -t cal s
 check "S writes QELCLDR.SKD: the notes, the dated entries by date with the yearly one once, the end marker" \
   wait_for 10 cmp -s "$d/QELCLDR.SKD" "$d/expected"
-wait_row cal 25 "$MONTH_FOOTER" || fail "the footer did not come back after the save"
+wait_row_has cal 25 "$MONTH_FOOTER" || fail "the footer did not come back after the save"
 close_with cal y
-check "Esc, y ends the program" wait_for 10 ended "$d" 0
+check "Esc, y ends the program" wait_for 10 cldr_ended "$d" 0
 
 # Started again: the file as saved, the moved entry marked on 22 December.
-run_cldr again "$d"
-wait_row again 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not start again"
+run_cldr again "$d" 3
+wait_row_has again 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not start again"
 check "after the new start QELCLDR.SKD is exactly the expected file" cmp "$d/QELCLDR.SKD" "$d/expected"
 check "22 December's number is in the Highlight colour" colours_are fg again 10 "37 38" "$HIGHLIGHT/$HIGHLIGHT"
 press again Right "move the cursor to 22 December" at again 10,38
-check "... and its reminder is the moved entry" wait_row again 14 "22DEC26  14:00 Team meeting"
+check "... and its reminder is the moved entry" wait_row_has again 14 "22DEC26  14:00 Team meeting"
 # plain_like NAME ROW COLS CELL: those cells in the colour of the unmarked day
 # number ending in CELL ("row col"), which is not the Highlight colour.
 plain_like() {
@@ -269,29 +235,18 @@ plain_like() {
 }
 check "28 December, its entry deleted, is plain like 23 December" plain_like again 11 "34 35" "10 41"
 close_with again y
-wait_for 10 ended "$d" 0 || fail "the second run did not end"
+wait_for 10 cldr_ended "$d" 0 || fail "the second run did not end"
 
 # ----------------------------------------------------------------------------
 # The saved file under the demo menu, made as scripts/demo.sh makes it.
 demo=$TMP/demo
-mkdir -p "$demo"
-cp "$REPO"/data/QELMENU.SEL "$REPO"/data/QELMENU.DAT "$REPO"/data/QELMENU_.SEL \
-  "$REPO"/data/QELMENU_.DAT "$REPO"/data/QELMENU.DOC "$d/QELCLDR.SKD" "$demo"/
-path_part=$(printf '%s' "${demo#/}" | tr '/' '\\')
-for select_file in "$demo/QELMENU.SEL" "$demo/QELMENU_.SEL"; do
-  PATH_DEFINITION="C:\\$path_part,$path_part" perl -0pi -e \
-    's/\AQELMENU,C:\\,QEL\r\n/"QELMENU,$ENV{PATH_DEFINITION}\r\n"/e' "$select_file"
-done
-run_menu() {
-  start_session "$1" env QEL_SOUND=off QEL_CLOCK="$2" PATH="$QEL_BIN_DIR:$PATH" sh -c \
-    "cd '$demo' && '$QEL_BIN_DIR/qelmenu'; $HOLD_PANE"
-}
+make_demo "$demo" "$d/QELCLDR.SKD"
 # The demo menu has 18 display lines: reminder rows from row 19.
 reminder_rows() { local row; for row in 19 20 21 22 23; do row_of "$1" "$row"; done; }
 rows_are() { [ "$(reminder_rows "$1")" = "$(printf '%s\n' "${@:2}")" ]; }
 
-run_menu menu $TODAY
-wait_row menu 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
+run_demo menu "$demo" $TODAY
+wait_row_has menu 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
 check "on Monday 21 December: the '*' line, the MON line, the yearly 21DEC and the 21DEC26 entry, in file order" \
   wait_for 10 rows_are menu " * Call the bank" " MON  Weekly review" " 21DEC    Winter solstice" \
   " 21DEC26  08:30 Breakfast with Ann" ""
@@ -303,8 +258,8 @@ check "a line naming the day as 'Mon' only and last year's 21DEC25 are not shown
 
 # On Wednesday 23 December, a day without entries: R in the calendar started
 # with C adds today's reminder, and the menu shows it when it comes back.
-run_menu wed 2026-12-23T10:00:00
-wait_row wed 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
+run_demo wed "$demo" 2026-12-23T10:00:00
+wait_row_has wed 2 "Q E L   D E S K T O P" || fail "qelmenu did not show the demo menu"
 check "on Wednesday only the '*' line is shown" wait_for 10 rows_are wed " * Call the bank" "" "" "" ""
 press wed c "start the calendar" row_is wed 23 "$SPAN_QUESTION"
 press wed 3 "show the month display" row_is wed 25 "$MONTH_FOOTER"
@@ -313,7 +268,7 @@ type_text wed "Pick up the cake"
 wait_for 10 row_is wed 14 "$(field "23DEC26  Pick up the cake")" || fail "the typed text did not show"
 press wed Enter "file the reminder" row_is wed 25 "$MONTH_FOOTER"
 close_with wed y
-wait_row wed 17 "Press the <KEY> of your choice:" || fail "y did not go back to the menu: $(screen_of wed)"
+wait_row_has wed 17 "Press the <KEY> of your choice:" || fail "y did not go back to the menu: $(screen_of wed)"
 check "back in the menu the new reminder shows after the '*' line" \
   wait_for 10 rows_are wed " * Call the bank" " 23DEC26  Pick up the cake" "" "" ""
 

@@ -13,14 +13,12 @@
 #   QEL_KILL_WINDOW   the kill comes within this many microseconds of the
 #                     writer's start (default 60000, longer than an import)
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 
 QELCLDR="$QEL_BIN_DIR/qelcldr"
 rounds=${QEL_KILL_ROUNDS:-200}
 window=${QEL_KILL_WINDOW:-60000}
 CLOCK=2026-12-20T10:00:00
-FOOTER="Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:"
-row_shows() { [[ $(screen_of "$1" | sed -n "$2p") == *"$3"* ]]; }
-calendar_pid() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -x qelcldr; }
 
 d=$TMP/kill
 mkdir -p "$d"
@@ -52,23 +50,18 @@ no_temporary() { ! compgen -G "$d/.qel-*.tmp" >/dev/null; }
 # calendar NAME: qelcldr 3 on the file in a session of its own.
 calendar() {
   start_session "$1" -c "$d" "env QEL_CLOCK=$CLOCK QEL_SOUND=off '$QELCLDR' 3; $HOLD_PANE"
-  wait_for 20 row_shows "$1" 25 "$FOOTER"
-}
-edit() {
-  tm send-keys -t "$1" r
-  wait_for 10 row_shows "$1" 25 "<ENTER> when correct" && tm send-keys -t "$1" -l "$2" &&
-    wait_for 10 row_shows "$1" 14 "$2" && tm send-keys -t "$1" Enter && wait_for 10 row_shows "$1" 25 "$FOOTER"
+  wait_for 20 row_has "$1" 25 "$MONTH_FOOTER"
 }
 
 calendar open || fail "the calendar open through all the rounds did not start"
-edit open "Open all along" || fail "the open calendar took no edit"
+edit open "Open all along"
 
 killed=0 ended=0 torn=0 lost=0 left=0 failed=0 kept=0
 for ((round = 1; round <= rounds; round++)); do
   if ((round % 10 == 0)); then
     # A calendar killed while it saves.
     calendar "c$round" || { fail "round $round: the calendar did not start"; continue; }
-    edit "c$round" "Cal $round" || { fail "round $round: the calendar took no edit"; continue; }
+    edit "c$round" "Cal $round"
     pid=$(calendar_pid "c$round")
     tm send-keys -t "c$round" s
   elif ((round % 10 == 5)); then
@@ -109,7 +102,7 @@ check "after a whole sync every kept event is in the file once" \
 # The calendar open all along saves last: its edit and every kept event.
 tm send-keys -t open s
 wait_for 10 grep -q "Open all along" "$d/QELCLDR.SKD" || fail "the open calendar's save did not come"
-wait_for 10 row_shows open 25 "$FOOTER" || fail "the open calendar did not come back from its save"
+wait_row_has open 25 "$MONTH_FOOTER" || fail "the open calendar did not come back from its save"
 check "the calendar open through all the rounds kept every kept event" \
   [ "$(grep -c "^10JAN27  Kept [0-9]*"$'\r$' "$d/QELCLDR.SKD")" -eq "$kept" ]
 check "... and its own edit" grep -q "^20DEC26  Open all along"$'\r$' "$d/QELCLDR.SKD"

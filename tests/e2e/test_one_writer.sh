@@ -6,6 +6,7 @@
 # refuses a link to none; SIGTERM with an edit on a full disk says why it
 # was not saved; an export removes what a killed export left.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/calendar_lib.sh"
 
 QELCLDR="$QEL_BIN_DIR/qelcldr"
 # The system clock: a message is flashed for its real 2.5 s only on it (the
@@ -13,40 +14,23 @@ QELCLDR="$QEL_BIN_DIR/qelcldr"
 # on whatever today is.
 day_of() { LC_ALL=C date -d "$1" +%d%b%y | tr '[:lower:]' '[:upper:]'; }
 TODAY=$(day_of today)
-FOOTER="Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:"
 MERGED="< QELCLDR.SKD was changed elsewhere!  Its changes and yours are saved. >"
 
-row_shows() { [[ $(screen_of "$1" | sed -n "$2p") == *"$3"* ]]; }
 has_line() { grep -qxF -- "$2"$'\r' "$1"; }
-calendar_pid() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -x qelcldr; }
 
 # calendar NAME DIR: qelcldr 3 in DIR in a session of its own; its exit
 # status shows on the pane when it ends.
 calendar() {
   start_session "$1" -c "$2" \
     "env -u QEL_CLOCK QEL_SOUND=off '$QELCLDR' 3; echo \"calendar ended \$?\"; $HOLD_PANE"
-  wait_for 10 row_shows "$1" 25 "$FOOTER" || fail "$1: the month display did not come"
-}
-
-# edit NAME TEXT: R on the cursor's date (today), the text typed, Enter. At
-# most 15 characters: more at once are a flood, taken as pasted, and so are
-# keys that come right after it.
-edit() {
-  tm send-keys -t "$1" r
-  wait_for 10 row_shows "$1" 25 "<ENTER> when correct" || fail "$1: R opened no editor"
-  tm send-keys -t "$1" -l "$2"
-  wait_for 10 row_shows "$1" 14 "$2" || fail "$1: the text was not typed"
-  tm send-keys -t "$1" Enter
-  wait_for 10 row_shows "$1" 25 "$FOOTER" || fail "$1: Enter did not end the edit"
+  wait_row_has "$1" 25 "$MONTH_FOOTER" || fail "$1: the month display did not come"
 }
 
 # finish_calendar NAME: once a message flashed is over (a key would only
 # end the flash), Esc (saving what is unsaved), then y.
 finish_calendar() {
-  wait_for 10 row_shows "$1" 25 "$FOOTER" || fail "$1: the footer did not come back"
-  tm send-keys -t "$1" Escape
-  wait_for 10 row_shows "$1" 25 "Are you finished" || fail "$1: Esc did not ask whether finished"
-  tm send-keys -t "$1" y
+  wait_row_has "$1" 25 "$MONTH_FOOTER" || fail "$1: the footer did not come back"
+  close_with "$1" y
   wait_for 10 shows "$1" "calendar ended 0" || fail "$1: the calendar did not end"
 }
 
@@ -64,7 +48,7 @@ same_as_start() { cmp -s "$TMP/start.skd" "$1"; }
   echo "END:VCALENDAR"
 } >"$TMP/two.ics"
 IMPORTED=("$(day_of "+30 days")  Imported one" "$(day_of "+31 days")  Imported two")
-printf 'A note\r\n<*>\r\n' >"$TMP/start.skd"
+put_skd "$TMP/start.skd" "A note" "<*>"
 
 # An import while the calendar is open: the calendar's save keeps the two
 # events and its own edit, and says so.
@@ -75,7 +59,7 @@ calendar open "$d"
 check "an import while the calendar is open goes on" import "$d" "$TMP/two.ics"
 edit open "Edited here"
 tm send-keys -t open s
-check "S says the file was changed elsewhere and both changes are saved" wait_for 10 row_shows open 25 "$MERGED"
+check "S says the file was changed elsewhere and both changes are saved" wait_row_has open 25 "$MERGED"
 for line in "A note" "${IMPORTED[@]}" "$TODAY  Edited here" "<*>"; do
   check "the file holds '$line'" has_line "$d/QELCLDR.SKD" "$line"
 done
@@ -95,7 +79,7 @@ tm send-keys -t first s
 check "the first calendar's save writes its edit" wait_for 10 has_line "$d/QELCLDR.SKD" "$TODAY  First one"
 edit second "Second one"
 tm send-keys -t second s
-check "the second calendar's save merges and says so" wait_for 10 row_shows second 25 "$MERGED"
+check "the second calendar's save merges and says so" wait_row_has second 25 "$MERGED"
 finish_calendar first
 finish_calendar second
 for line in "A note" "$TODAY  First one" "$TODAY  Second one"; do
@@ -144,7 +128,7 @@ calendar dangling "$d"
 edit dangling "Nowhere"
 tm send-keys -t dangling s
 check "a link to no file is refused on row 25" \
-  wait_for 10 row_shows dangling 25 "< QELCLDR.SKD not saved!  It is a link to no file! >"
+  wait_row_has dangling 25 "< QELCLDR.SKD not saved!  It is a link to no file! >"
 check "... and stays a link to no file" eval '[ -L "$d/QELCLDR.SKD" ] && [ ! -e "$d/QELCLDR.SKD" ]'
 tm kill-session -t dangling
 
