@@ -64,7 +64,7 @@ Calendar& TheCalendar() {
 void OpenAndLeave(benchmark::State& state, void (*view)(qel::CalendarRun&)) {
   Calendar& calendar = TheCalendar();
   for (auto _ : state) {
-    calendar.run->schedule.SelectedDate = {2026, 12, 21, 1};
+    calendar.run->selected_date = {2026, 12, 21, 1};
     calendar.console.Key("Esc");
     view(*calendar.run);
   }

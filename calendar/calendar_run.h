@@ -32,6 +32,7 @@ struct CalendarRun {
   CalendarPages pages;
   Schedule schedule;
   std::string pending_message;  // flashed by the next view on its message row, then emptied
+  ScheduleDate selected_date;   // the views' date: the one D or W opens, the last one a view showed
   OpenMark schedule_open;  // QELCLDR.SKD is open here: another calendar starting on it is told
   MonthDisplay month;
   NotesState notes;

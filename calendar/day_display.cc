@@ -204,7 +204,7 @@ void ShowDayDisplay(CalendarRun& run) {
   run.pending_message.clear();
   DrawWindow(run);
   PointAt(run, 12, kHookColumn);
-  const ScheduleDate& selected = schedule.SelectedDate;
+  const ScheduleDate& selected = run.selected_date;
   DayListLease lease(schedule, day, run.pending_message, {selected.year, selected.month, selected.day, 1});
   for (;;) {
     WriteHeader(run);
@@ -215,7 +215,7 @@ void ShowDayDisplay(CalendarRun& run) {
     const int16_t code = WaitForDayKey(run, upper);
     if (code != kNoAction && !ActOnKey(run, lease, code, upper)) break;
   }
-  schedule.SelectedDate = {day.shown.year, day.shown.month, day.shown.day, 1};
+  run.selected_date = {day.shown.year, day.shown.month, day.shown.day, 1};
 }
 
 }  // namespace qel

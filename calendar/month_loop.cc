@@ -132,7 +132,7 @@ void WaitForMonthKey(CalendarRun& run) {
 // Back from the day or week display: the display starts the month before
 // the selected date and the cursor finds the date in the middle box.
 void ReturnToSelectedDate(CalendarRun& run) {
-  const ScheduleDate& date = run.schedule.SelectedDate;
+  const ScheduleDate& date = run.selected_date;
   ViewFromMonthBefore(run.schedule, run.month, date.month, date.year);
   Redraw(run);
   PutCursorInMiddleBox(run.month, {date.month, date.day, date.year});
@@ -145,7 +145,7 @@ void OpenDateView(CalendarRun& run, void (*view)(CalendarRun&)) {
     run.pending_message = std::string(kNotUsableDate);
     return;
   }
-  run.schedule.SelectedDate = {date.year, date.month, date.day, 1};
+  run.selected_date = {date.year, date.month, date.day, 1};
   view(run);
   ReturnToSelectedDate(run);
 }

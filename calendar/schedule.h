@@ -111,8 +111,7 @@ struct Schedule {
   FileAsRead Disk;
   FileIdentity DiskIdentity;
 
-  int16_t DirtyCount = 0;     // changes since the last load or save; never wraps to 0
-  ScheduleDate SelectedDate;  // the views' date: the one opened, the last one shown
+  int16_t DirtyCount = 0;  // changes since the last load or save; never wraps to 0
 
   int32_t TextPoolBytes = kTextPoolBytes;  // smaller in tests that fill the pool
   int32_t PoolUsed = 0;                    // bytes of the texts in the store and the undated list

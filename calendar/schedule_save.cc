@@ -53,7 +53,6 @@ ScheduleSave WriteMerged(const Dos& dos, Schedule& schedule, const std::string& 
   // Changed again under the lock: a program that takes none is at work.
   if (err == kDosFileChanged) return KeepBeside(dos, schedule, err);
   if (err != kDosOk) return {SaveOutcome::kFailed, err};
-  merged.SelectedDate = schedule.SelectedDate;
   schedule = std::move(merged);
   Wrote(schedule, text, written);
   return {SaveOutcome::kMerged, kDosOk};

@@ -164,7 +164,7 @@ void WriteEntryRows(CalendarRun& run, WeekDisplay& week, const DayPlace& place, 
     const bool highlighted = in_span && row == week.CursorRow && place.column == week.CursorColumn;
     if (highlighted) {
       week.HighlightedText = text;
-      run.schedule.SelectedDate = {date.year, date.month, date.day, slot};
+      run.selected_date = {date.year, date.month, date.day, slot};
     }
     SelectColor(pc, run.screen, highlighted ? Color::kPrompts : Color::kText);
     WriteAt(pc, row, place.column, ShownPart(text));
@@ -182,7 +182,7 @@ void WriteTextRowAndFooter(CalendarRun& run, const WeekDisplay& week) {
 }
 
 void DrawWeek(CalendarRun& run, WeekDisplay& week) {
-  const ScheduleDate selected = run.schedule.SelectedDate;
+  const ScheduleDate selected = run.selected_date;
   int16_t day = selected.day;
   int16_t month = selected.month;
   int16_t year = selected.year;
@@ -265,7 +265,7 @@ constexpr DisplayHelp kWeekHelp = {{"[ WEEK DISPLAY HELP ]", {14, 4, 23, 55}, 7,
 void EditHighlightedEntry(CalendarRun& run, const WeekDisplay& week) {
   Schedule& schedule = run.schedule;
   // The entry highlighted when Tab came: the edit is filed in its place.
-  const ScheduleDate selected = schedule.SelectedDate;
+  const ScheduleDate selected = run.selected_date;
   if (!InSpan(schedule, CursorDay(week).year) || !InSpan(schedule, selected.year)) {
     run.pending_message = std::string(kOutsideSpan);
     return;
@@ -324,10 +324,10 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
       return true;
     case kKeyPageUp:
     case kKeyPageDown:
-      StepWeek(schedule.SelectedDate, code == kKeyPageUp);
+      StepWeek(run.selected_date, code == kKeyPageUp);
       return true;
     case kKeyHome:
-      schedule.SelectedDate = {schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay, 1};
+      run.selected_date = {schedule.CurrentYear, schedule.CurrentMonth, schedule.CurrentDay, 1};
       week.PlaceOnSelectedDay = true;
       return true;
     case kKeyTab:
@@ -347,7 +347,7 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
   switch (upper) {
     case 'D':
       // The store holds no day outside the span, so there is nothing to show.
-      if (!InSpan(schedule, schedule.SelectedDate.year)) {
+      if (!InSpan(schedule, run.selected_date.year)) {
         run.pending_message = std::string(kOutsideSpan);
         break;
       }
@@ -356,7 +356,7 @@ bool ActOnKey(CalendarRun& run, WeekDisplay& week, int16_t code, int16_t upper) 
       week.CursorRow = kFirstEntryRow;
       break;
     case 'N':
-      ShowNotes(run, schedule.SelectedDate);
+      ShowNotes(run, run.selected_date);
       break;
     case 'S':
       if (schedule.DirtyCount != 0) SaveAndSync(run);

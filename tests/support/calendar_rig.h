@@ -66,7 +66,7 @@ struct CalendarFixture : WatchedMachine {
     return {run.schedule.UndatedList.begin() + 1, run.schedule.UndatedList.begin() + 1 + run.schedule.UndatedCount};
   }
   std::string Selected() const {
-    const ScheduleDate& date = run.schedule.SelectedDate;
+    const ScheduleDate& date = run.selected_date;
     return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day) + " slot " +
            std::to_string(date.slot);
   }

@@ -59,7 +59,7 @@ struct DayRig : testing_support::CalendarFixture<DayRig> {
   }
 
   void Show(int16_t year, int16_t month, int16_t day) {
-    run.schedule.SelectedDate = {year, month, day, 1};
+    run.selected_date = {year, month, day, 1};
     ShowDayDisplay(run);
   }
 

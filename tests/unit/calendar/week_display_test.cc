@@ -52,7 +52,7 @@ struct WeekRig : testing_support::CalendarFixture<WeekRig> {
 
   // Runs the display from the date, slot 1, until Esc or F7.
   void Show(int16_t year, int16_t month, int16_t day) {
-    run.schedule.SelectedDate = {year, month, day, 1};
+    run.selected_date = {year, month, day, 1};
     ShowWeekDisplay(run);
   }
 
