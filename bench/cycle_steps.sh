@@ -55,12 +55,16 @@ def count_of(fields):
     m = re.search(r'count: (0x[0-9a-f]+)', fields)
     return int(m.group(1), 16) if m else -1
 
+def fd_of(fields):
+    m = re.search(r'fd: (0x[0-9a-f]+)', fields)
+    return int(m.group(1), 16) if m else -1
+
 # The marks of a cycle, in order: (label of the step ending there, test).
 # `menu` is the pid that runs qelmenu, qelbase and qelmenu again; `sh` the
 # interpreter's.
 def marks():
     return [
-        ('key read, hand-off file QELPASS.DAT written', lambda e, s: e[0] == 'qelmenu' and e[4] == 'syscalls:sys_enter_write' and 'fd: 0x00000005' in e[5]),
+        ('key read, hand-off file QELPASS.DAT written', lambda e, s: e[0] == 'qelmenu' and e[4] == 'syscalls:sys_enter_write' and fd_of(e[5]) > 2),
         ('terminal given back, exec of qelbase asked', lambda e, s: e[1] == s['menu'] and e[4] == 'syscalls:sys_enter_execve'),
         ('exec of qelbase (kernel)', lambda e, s: e[1] == s['menu'] and e[4] == 'sched:sched_process_exec'),
         ('qelbase: loader, C library, start-up, to its CLS', lambda e, s: e[1] == s['menu'] and e[4] == 'syscalls:sys_enter_write' and count_of(e[5]) == 7),
