@@ -9,6 +9,7 @@
 #include "common/text_writer.h"
 #include "common/typed_lines.h"
 #include "platform/dos/file_lock.h"
+#include "platform/machine/diagnostic_log.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/input/blank_rows.h"
@@ -307,8 +308,10 @@ ScheduleRead ReadScheduleFile(const Dos& dos, Schedule& schedule, const LoadProg
     dos.LockToRead(kScheduleFileName, lock, kLockWaitMs);
     err = dos.ReadWhole(kScheduleFileName, bytes, &schedule.DiskIdentity);
   }
-  // A file that cannot be opened or read ends the reading at once.
+  // A file that cannot be opened or read ends the reading at once; only a
+  // missing one is no failure (the calendar starts a new schedule).
   if (err != kDosOk) bytes.clear();
+  if (err != kDosFileNotFound) LogFileFailure("load", kScheduleFileName, err);
   return {err, ReadScheduleText(schedule, std::move(bytes), progress)};
 }
 

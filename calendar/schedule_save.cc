@@ -5,6 +5,7 @@
 #include "calendar/day_list.h"
 #include "calendar/schedule_file.h"
 #include "calendar/schedule_merge.h"
+#include "platform/machine/diagnostic_log.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
@@ -64,9 +65,7 @@ void WriteAt(Pc& pc, const ScreenState& state, int16_t row, Color color_entry, s
   pc.video.Write(text);
 }
 
-}  // namespace
-
-ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
+ScheduleSave WriteUnderLock(const Dos& dos, Schedule& schedule, int wait_ms) {
   FileLock lock;
   if (dos.Lock(kScheduleFileName, lock, wait_ms) == kDosFileInUse) return KeepBeside(dos, schedule, kDosFileInUse);
   std::string mine = ScheduleText(schedule);
@@ -87,6 +86,17 @@ ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
   if (err != kDosOk) return {SaveOutcome::kFailed, err};
   Wrote(schedule, mine, written);
   return {SaveOutcome::kWritten, kDosOk};
+}
+
+}  // namespace
+
+ScheduleSave WriteSchedule(const Dos& dos, Schedule& schedule, int wait_ms) {
+  const ScheduleSave save = WriteUnderLock(dos, schedule, wait_ms);
+  // Not written as the calendar holds it: the log says why.
+  if (save.outcome == SaveOutcome::kFailed || save.outcome == SaveOutcome::kKeptBeside) {
+    LogFileFailure("save", kScheduleFileName, save.err);
+  }
+  return save;
 }
 
 ScheduleSave WriteWholeSchedule(const Dos& dos, Schedule& schedule, DayListLease* day_lease, int wait_ms) {

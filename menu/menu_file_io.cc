@@ -2,6 +2,7 @@
 
 #include "common/text_reader.h"
 #include "platform/dos/file_lock.h"
+#include "platform/machine/diagnostic_log.h"
 #include "screenlib/color/display.h"
 
 namespace qel {
@@ -16,14 +17,18 @@ int ReportSaveFailure(Shell& shell, std::string_view name, int err) {
 int RewriteReadFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
                     std::string_view bytes, FileIdentity& as_read) {
   const int err = dos.Rewrite(dos_path, bytes, as_read);
-  return err == kDosOk ? kDosOk : ReportSaveFailure(shell, name, err);
+  if (err == kDosOk) return kDosOk;
+  LogFileFailure("save", dos_path, err);
+  return ReportSaveFailure(shell, name, err);
 }
 
 int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::string_view name,
                     std::string_view bytes, bool& unclean, FileIdentity& as_read) {
   // An old file that is gone meanwhile has nothing to keep.
   if (unclean && dos.Exists(dos_path)) {
-    if (const int err = dos.KeepCopy(dos_path, std::string(dos_path) + ".BAK"); err != kDosOk) {
+    const std::string copy = std::string(dos_path) + ".BAK";
+    if (const int err = dos.KeepCopy(dos_path, copy); err != kDosOk) {
+      LogFileFailure("save", copy, err);
       return ReportSaveFailure(shell, name, err);
     }
     shell.PendingMessage += "[ Old " + std::string(name) + " kept as " + std::string(name) + ".BAK! ]";
@@ -44,6 +49,8 @@ int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_l
     err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out, as_read);
   }
   if (cut != nullptr) *cut = left_out;
+  // A missing file is made from its template or said on the screen.
+  if (err != kDosFileNotFound) LogFileFailure("load", dos_path, err);
   shell.ErrorCode = static_cast<int16_t>(err);
   return err;
 }

@@ -11,6 +11,7 @@
 #include "menu/menu_run.h"
 #include "menu/scan_file.h"
 #include "platform/dos/file_lock.h"
+#include "platform/machine/diagnostic_log.h"
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
@@ -201,6 +202,7 @@ void Scanner(MenuRun& run) {
     err = run.pc.dos.ReadWhole(ScanFilePath(run.shell), bytes, &s.file_read);
   }
   run.shell.ErrorCode = static_cast<int16_t>(err);
+  if (err != kDosFileNotFound) LogFileFailure("load", ScanFilePath(run.shell), err);
   if (err != kDosOk ||
       !ReadScanList(std::move(bytes), s.list)) {
     run.shell.PendingMessage = " <  SCAN FILE '" + ScanFilePath(run.shell) + "' CORRUPT OR MISSING! > ";

@@ -58,8 +58,8 @@ int FindInterpreter(std::string& host_path) {
     host_path = name;
     return kDosOk;
   }
-  if (access(name.c_str(), F_OK) != 0) return NoteHostReason(kDosFileNotFound, std::strerror(errno));
-  return NoteHostReason(kDosPermissionDenied, std::strerror(EACCES));
+  if (access(name.c_str(), F_OK) != 0) return NoteHostErrno(kDosFileNotFound, errno);
+  return NoteHostErrno(kDosPermissionDenied, EACCES);
 }
 
 // CLS blanks the shown page in light grey on black and homes its cursor,

@@ -220,7 +220,7 @@ int Dos::Locate(std::string_view dos_path, Location& where) const {
     const int err = MatchEntry(where.host_path, wanted[i],
                                last ? EntryKind::kAny : EntryKind::kDirectory, found);
     if (err == kDosFileNotFound) {
-      if (!last) return NoteHostReason(kDosPathNotFound, std::strerror(ENOENT));
+      if (!last) return NoteHostErrno(kDosPathNotFound, ENOENT);
       found = wanted[i];
       where.present = false;
     } else if (err != kDosOk) {
@@ -277,12 +277,20 @@ int Dos::AdoptHostDirectory(const std::string& host_dir) {
 
 namespace {
 
-// The host's reason behind the DOS error noted last, per thread as errno is.
+// The host's reason behind the DOS error noted last, and the path of the
+// failure noted last, per thread as errno is. Apart, so that a failure
+// whose path is noted leaves the reason of an earlier one as it was.
 struct NotedReason {
   int dos_error = kDosOk;
+  int host_errno = 0;
   std::string reason;
 };
 thread_local NotedReason noted_reason;
+struct NotedPath {
+  int dos_error = kDosOk;
+  std::string path;
+};
+thread_local NotedPath noted_path;
 
 // What each number means when the host gave no reason for it, as the
 // programs' run-time said it.
@@ -312,9 +320,25 @@ int DosErrorOfErrno(int err);
 }  // namespace
 
 int NoteHostReason(int dos_error, std::string_view reason) {
-  noted_reason.dos_error = dos_error;
-  noted_reason.reason = reason;
+  noted_reason = {dos_error, 0, std::string(reason)};
   return dos_error;
+}
+
+int NoteHostErrno(int dos_error, int err) {
+  noted_reason = {dos_error, err, std::strerror(err)};
+  return dos_error;
+}
+
+int NoteFailurePath(int dos_error, std::string_view path) {
+  if (dos_error != kDosOk) noted_path = {dos_error, std::string(path)};
+  return dos_error;
+}
+
+HostFailure HostFailureOf(int dos_error) {
+  HostFailure failure;
+  if (dos_error == noted_reason.dos_error) failure.host_errno = noted_reason.host_errno;
+  if (dos_error == noted_path.dos_error) failure.path = noted_path.path;
+  return failure;
 }
 
 std::string HostReason(int dos_error) {
@@ -338,7 +362,7 @@ std::string FileProblem(const Dos& dos, std::string_view dos_path, int dos_error
 
 int DosErrorFromErrno(int err) {
   const int dos_error = DosErrorOfErrno(err);
-  if (err != 0) NoteHostReason(dos_error, std::strerror(err));
+  if (err != 0) NoteHostErrno(dos_error, err);
   return dos_error;
 }
 

@@ -221,5 +221,20 @@ std::string FileProblem(const Dos& dos, std::string_view dos_path, int dos_error
 // For the DOS service's own failures that no errno says: the reason
 // behind dos_error, until the next one is noted. Returns dos_error.
 int NoteHostReason(int dos_error, std::string_view reason);
+// The same for a failure an errno says: its text is the reason, and the
+// errno is kept beside it. Returns dos_error.
+int NoteHostErrno(int dos_error, int err);
+// The path a file operation failed on (the host's, or the DOS path that
+// names no host file), kept beside dos_error until the next failure's.
+// Returns dos_error; kDosOk notes nothing.
+int NoteFailurePath(int dos_error, std::string_view path);
+
+// What the DOS service noted of the failure behind dos_error: the errno
+// (0 when none said it) and the path ("" when none was noted).
+struct HostFailure {
+  int host_errno = 0;
+  std::string path;
+};
+HostFailure HostFailureOf(int dos_error);
 
 }  // namespace qel

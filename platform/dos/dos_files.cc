@@ -38,12 +38,13 @@ int ErrorOf(int err, const std::string& host_path) {
   if (err != ENOENT) return DosErrorFromErrno(err);
   struct stat st;
   const bool dir_there = stat(ParentOf(host_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return NoteHostReason(dir_there ? kDosFileNotFound : kDosPathNotFound, std::strerror(ENOENT));
+  return NoteHostErrno(dir_there ? kDosFileNotFound : kDosPathNotFound, ENOENT);
 }
 
 // Only regular files are text files: the reason another kind is refused.
 int NotAFile(const struct stat& st) {
-  return NoteHostReason(kDosPathFileAccess, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+  if (S_ISDIR(st.st_mode)) return NoteHostErrno(kDosPathFileAccess, EISDIR);
+  return NoteHostReason(kDosPathFileAccess, "Not a regular file");
 }
 
 FileIdentity IdentityOf(const struct stat& st) {
@@ -61,7 +62,7 @@ int OpenFile(const std::string& host_path, int flags, int& fd, struct stat& st) 
   if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, flags) != 0) {
     const int err = errno;
     close(fd);
-    return NoteHostReason(kDosPathFileAccess, std::strerror(err));
+    return NoteHostErrno(kDosPathFileAccess, err);
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
@@ -198,14 +199,14 @@ int ReadHostFileWhole(const std::string& host, std::string& bytes, FileIdentity*
       &read);
   if (err == kDosOk) bytes = std::move(text);
   if (as_read != nullptr) *as_read = err == kDosOk ? read : FileIdentity{};
-  return err;
+  return NoteFailurePath(err, host);
 }
 
 int IdentifyHostFile(const std::string& host, FileIdentity& identity) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) {
     identity = FileIdentity{};
-    return errno == ENOENT ? kDosOk : ErrorOf(errno, host);
+    return errno == ENOENT ? kDosOk : NoteFailurePath(ErrorOf(errno, host), host);
   }
   identity = IdentityOf(st);
   return kDosOk;
@@ -279,8 +280,10 @@ int WriteHostFileWhole(std::string target, std::string_view bytes, FileKeeping k
                             as_written);
 }
 
-int WriteHostFileWhole(std::string target, std::span<const std::string_view> pieces, FileKeeping keeping,
-                       const FileIdentity* expected, FileIdentity* as_written) {
+namespace {
+
+int ReplaceHostFile(std::string target, std::span<const std::string_view> pieces, FileKeeping keeping,
+                    const FileIdentity* expected, FileIdentity* as_written) {
   // A link stays a link: the file it names is the one replaced. One that
   // names no file (or a loop of links) is refused, never replaced by a file.
   struct stat link;
@@ -324,46 +327,54 @@ int WriteHostFileWhole(std::string target, std::span<const std::string_view> pie
   return kDosOk;
 }
 
+}  // namespace
+
+int WriteHostFileWhole(std::string target, std::span<const std::string_view> pieces, FileKeeping keeping,
+                       const FileIdentity* expected, FileIdentity* as_written) {
+  const std::string path = target;
+  return NoteFailurePath(ReplaceHostFile(std::move(target), pieces, keeping, expected, as_written), path);
+}
+
 int Dos::ReadWhole(std::string_view dos_path, std::string& bytes, FileIdentity* as_read) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
   return ReadHostFileWhole(host, bytes, as_read);
 }
 
 int Dos::Identify(std::string_view dos_path, FileIdentity& identity) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
   return IdentifyHostFile(host, identity);
 }
 
 int Dos::Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
-  return lock.Take(host, wait_ms);
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
+  return NoteFailurePath(lock.Take(host, wait_ms), host);
 }
 
 int Dos::LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
-  return lock.TakeToRead(host, wait_ms);
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
+  return NoteFailurePath(lock.TakeToRead(host, wait_ms), host);
 }
 
 int Dos::MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
-  return mark.Take(host, elsewhere);
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
+  return NoteFailurePath(mark.Take(host, elsewhere), host);
 }
 
 int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line, std::string& bytes,
                    bool& cut, FileIdentity* as_read) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
   LineKeeper keeper(max_lines, max_line);
   FileIdentity read;
   const int err = ReadBlocks(
       host, [](size_t) {}, [&](std::string_view block) { return keeper.Take(block); }, &read);
   if (as_read != nullptr) *as_read = err == kDosOk ? read : FileIdentity{};
-  if (err != kDosOk) return err;
+  if (err != kDosOk) return NoteFailurePath(err, host);
   bytes = std::move(keeper.text());
   cut = keeper.cut();
   return kDosOk;
@@ -377,7 +388,7 @@ int Dos::WriteWhole(std::string_view dos_path, std::string_view bytes, FileKeepi
 int Dos::WriteWhole(std::string_view dos_path, std::span<const std::string_view> pieces, FileKeeping keeping,
                     const FileIdentity* expected, FileIdentity* as_written) const {
   std::string target;
-  if (const int err = Resolve(dos_path, target); err != kDosOk) return err;
+  if (const int err = Resolve(dos_path, target); err != kDosOk) return NoteFailurePath(err, dos_path);
   return WriteHostFileWhole(std::move(target), pieces, keeping, expected, as_written);
 }
 
@@ -392,38 +403,43 @@ int Dos::Rewrite(std::string_view dos_path, std::string_view bytes, FileIdentity
 
 int Dos::Append(std::string_view dos_path, std::string_view bytes) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
   int fd = -1;
   struct stat st;
   if (const int err = OpenFile(host, O_WRONLY | O_APPEND | O_CREAT, fd, st); err != kDosOk) {
-    return err;
+    return NoteFailurePath(err, host);
   }
   int err = WriteAll(fd, bytes) ? 0 : errno;
   if (close(fd) != 0 && err == 0) err = errno;
-  return DosErrorFromErrno(err);
+  return NoteFailurePath(DosErrorFromErrno(err), host);
 }
 
 int Dos::KeepCopy(std::string_view dos_path, std::string_view copy_path) const {
   std::string from, to;
-  if (const int err = Resolve(dos_path, from); err != kDosOk) return err;
-  if (const int err = Resolve(copy_path, to); err != kDosOk) return err;
-  if (unlink(to.c_str()) != 0 && errno != ENOENT) return ErrorOf(errno, to);
+  if (const int err = Resolve(dos_path, from); err != kDosOk) return NoteFailurePath(err, dos_path);
+  if (const int err = Resolve(copy_path, to); err != kDosOk) return NoteFailurePath(err, copy_path);
+  if (unlink(to.c_str()) != 0 && errno != ENOENT) return NoteFailurePath(ErrorOf(errno, to), to);
   // A second link costs nothing, and the rename of the next write leaves
   // it the old file; where links are refused, a copy.
   if (link(from.c_str(), to.c_str()) == 0) return kDosOk;
   std::error_code failed;
   std::filesystem::copy_file(from, to, failed);
-  return failed ? ErrorOf(failed.value(), to) : kDosOk;
+  return failed ? NoteFailurePath(ErrorOf(failed.value(), to), to) : kDosOk;
 }
 
 int Dos::Delete(std::string_view dos_path) const {
   std::string host;
-  if (const int err = Resolve(dos_path, host); err != kDosOk) return err;
+  if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
   struct stat st;
-  if (lstat(host.c_str(), &st) != 0) return ErrorOf(errno, host);
-  if (S_ISDIR(st.st_mode)) return NotAFile(st);
-  if (unlink(host.c_str()) != 0) return ErrorOf(errno, host);
-  return kDosOk;
+  int err = kDosOk;
+  if (lstat(host.c_str(), &st) != 0) {
+    err = ErrorOf(errno, host);
+  } else if (S_ISDIR(st.st_mode)) {
+    err = NotAFile(st);
+  } else if (unlink(host.c_str()) != 0) {
+    err = ErrorOf(errno, host);
+  }
+  return NoteFailurePath(err, host);
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/terminal/video_choice.h"
+#include "platform/machine/diagnostic_log.h"
 #include "platform/machine/settings.h"
 
 namespace qel {
@@ -44,8 +45,11 @@ std::unique_ptr<Machine> StartMachine(std::string_view program_name) {
   Dos dos(Setting("QEL_DRIVES"));
   std::string serial_problem;
   SerialSettings serial = SerialSettingsFrom(Setting("QEL_COM2"), Setting("QEL_COM2_SPEED"), serial_problem);
+  std::string log_problem;
+  KeepDiagnosticLog(program_name, DiagnosticLogPath(Setting("QEL_LOG"), std::getenv("XDG_STATE_HOME"),
+                                                    std::getenv("HOME"), log_problem));
   for (const std::string* problem : std::initializer_list<const std::string*>{
-           &clock_problem, &sound_problem, &dos.setting_problem(), &serial_problem}) {
+           &clock_problem, &sound_problem, &dos.setting_problem(), &serial_problem, &log_problem}) {
     if (!problem->empty()) TellSettingProblem(program_name, *problem);
   }
   std::unique_ptr<TerminalConsole> console = TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO);

@@ -2,8 +2,9 @@
 // A whole virtual PC on the real terminal, as a program's main starts it:
 // the clock (QEL_CLOCK), the speaker and its sound sink (QEL_SOUND), DOS
 // (QEL_DRIVES), COM2 (QEL_COM2, QEL_COM2_SPEED), the terminal console, and the adapter this terminal makes
-// (QEL_VIDEO or what the terminal is, see video_choice.h); the settings
-// file is read first when the program has not read it yet.
+// (QEL_VIDEO or what the terminal is, see video_choice.h), and the
+// diagnostic log (QEL_LOG); the settings file is read first when the
+// program has not read it yet.
 
 #include <memory>
 #include <string_view>
@@ -38,7 +39,7 @@ inline constexpr int kNoMachineExitCode = 1;
 bool HasTerminal(std::string_view program_name);
 
 // Builds the machine and takes the terminal over. A setting it cannot use
-// (QEL_CLOCK, QEL_SOUND, QEL_DRIVES) is told on stderr before the screen
+// (QEL_CLOCK, QEL_SOUND, QEL_DRIVES, QEL_LOG) is told on stderr before the screen
 // starts. nullptr, after
 // one line on stderr naming the program, when standard input or output is
 // no terminal or the terminal cannot be set up.

@@ -30,7 +30,11 @@ constexpr std::string_view kSettings =
     "  QEL_ALERT_MINUTES  minutes 0-1440 before a timed reminder's time (HH:MM in\n"
     "              columns 10-14) that it alerts, or off (default 0)\n"
     "  QEL_NOTIFY  a program each alert also runs with the reminder's line as its one\n"
-    "              argument, without a shell (such as notify-send; default none)\n";
+    "              argument, without a shell (such as notify-send; default none)\n"
+    "  QEL_LOG     on, off or a file: each failed save or load of the calendar's and the\n"
+    "              menu's files adds a line with the path and the host's reason to the\n"
+    "              file (on: $XDG_STATE_HOME/qel/log, default ~/.local/state/qel/log;\n"
+    "              default off)\n";
 
 }  // namespace
 

@@ -96,6 +96,15 @@ std::string SettingsFilePath(const char* xdg_config_home, const char* home) {
   return "";
 }
 
+std::string StateFilePath(std::string_view name, const char* xdg_state_home, const char* home) {
+  // As for XDG_CONFIG_HOME, a relative XDG_STATE_HOME is ignored.
+  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
+    return std::string(xdg_state_home) + "/qel/" + std::string(name);
+  }
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/qel/" + std::string(name);
+  return "";
+}
+
 void LoadSettings(std::string_view program_name, SettingsProblems problems) {
   LoadedSettings& loaded = Loaded();
   if (loaded.loaded) return;

@@ -12,7 +12,7 @@
 namespace qel {
 
 // Every name the settings file may set.
-inline constexpr std::array<std::string_view, 12> kSettingNames = {
+inline constexpr std::array<std::string_view, 13> kSettingNames = {
     "COMSPEC",           // the command interpreter
     "QEL_DRIVES",        // drive letters on host directories
     "QEL_SOUND",         // the speaker's sound sink
@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 12> kSettingNames = {
     "QEL_NOTIFY",        // the program each alert also runs
     "QEL_SYNC_DIR",      // the vdir the schedule is kept in step with
     "QEL_SYNC_COMMAND",  // what runs around a sync
+    "QEL_LOG",           // the diagnostic log of failed saves and loads
 };
 
 // One line of the file as read: a setting, or why it cannot be used.
@@ -44,6 +45,11 @@ std::vector<SettingLine> ReadSettingLines(std::string_view text);
 // Where the settings file is: $XDG_CONFIG_HOME/qel/settings when it is set
 // to an absolute path, else $HOME/.config/qel/settings; "" with neither.
 std::string SettingsFilePath(const char* xdg_config_home, const char* home);
+
+// Where a file the programs keep between runs is: $XDG_STATE_HOME/qel/NAME
+// when that is set to an absolute path, else $HOME/.local/state/qel/NAME;
+// "" with neither.
+std::string StateFilePath(std::string_view name, const char* xdg_state_home, const char* home);
 
 // Whether a program tells the file's unusable lines on standard error.
 enum class SettingsProblems { kTold, kQuiet };

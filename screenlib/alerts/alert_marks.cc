@@ -13,6 +13,7 @@
 
 #include "platform/dos/descriptor_io.h"
 #include "platform/dos/dos.h"
+#include "platform/machine/settings.h"
 
 namespace qel {
 
@@ -68,9 +69,7 @@ class LockedFile {
 }  // namespace
 
 std::string AlertMarksPath(const char* xdg_state_home, const char* home) {
-  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') return std::string(xdg_state_home) + "/qel/alerts";
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/qel/alerts";
-  return "";
+  return StateFilePath("alerts", xdg_state_home, home);
 }
 
 bool AlertMarks::Take(const TimedReminder& reminder, AlertWay way) {

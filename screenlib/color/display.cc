@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/dos/file_lock.h"
+#include "platform/machine/diagnostic_log.h"
 
 #include "screenlib/color/private/color_file.h"
 #include "screenlib/color/private/color_screen.h"
@@ -25,8 +26,10 @@ void LoadColors(Pc& pc, ScreenState& state, const std::string& file_name) {
     pc.dos.Lock(file_name, lock, kLockWaitMs);
     err = pc.dos.ReadWhole(file_name, bytes, &state.ColorFileRead);
   }
-  // A missing or unreadable file leaves the defaults, without a message.
+  // A missing or unreadable file leaves the defaults, without a message;
+  // one that is there but cannot be read goes to the log.
   if (err == kDosOk) ReadColorFile(std::move(bytes), state.ColorTable);
+  if (err != kDosFileNotFound) LogFileFailure("load", file_name, err);
 }
 
 }  // namespace
@@ -43,8 +46,10 @@ void SetDefaultColors(Pc& pc, ScreenState& state, const std::string& video_type)
 }
 
 int SaveColors(Dos& dos, const ColorEntries& table, const std::string& file_name, FileIdentity* as_read) {
-  if (as_read != nullptr) return dos.Rewrite(file_name, ColorFileBytes(table), *as_read);
-  return dos.WriteWhole(file_name, ColorFileBytes(table));
+  const int err = as_read != nullptr ? dos.Rewrite(file_name, ColorFileBytes(table), *as_read)
+                                     : dos.WriteWhole(file_name, ColorFileBytes(table));
+  LogFileFailure("save", file_name, err);
+  return err;
 }
 
 ColorMode ConfigureColors(Pc& pc, ScreenState& state, ColorMode mode, std::string& file_name,

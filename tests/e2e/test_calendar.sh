@@ -269,13 +269,15 @@ check "D there shows ' < Not usable date! > ' on row 14 in the Error displays co
 # can be written again. The message is flashed for its real 2.5 s only on
 # the system clock (the virtual one lets a flash pass at once), so this run
 # takes the real date: the edit is a new reminder on whatever today is.
+# The diagnostic log is on: each failure adds its host reason there.
 DISK=$TMP/disk
+DIAGNOSTICS=$TMP/state/diagnostics
 if ! small_disk "$DISK"; then
   echo "skip - save faults: mounting a tmpfs is not permitted here"
 else
   put_skd "$DISK/QELCLDR.SKD" "Buy milk" "01JAN90  Long ago" "<*>"
   cp "$DISK/QELCLDR.SKD" "$TMP/before"
-  run_cldr disk "$DISK" 3 QEL_CLOCK=
+  run_cldr disk "$DISK" 3 QEL_CLOCK= QEL_LOG="$DIAGNOSTICS"
   wait_row_has disk 25 "$MONTH_FOOTER" || fail "qelcldr 3 did not start on the tmpfs"
   edit disk "Disk test" "░" "  Disk test░"
   for fault in full read-only; do
@@ -285,6 +287,12 @@ else
     esac
     tm send-keys -t disk s
     check "$fault disk: S shows the save failure on row 25" wait_row_has disk 25 "QELCLDR.SKD not saved!"
+    case $fault in
+      full) reason="DOS error 61: No space left on device \\(errno 28\\)" ;;
+      read-only) reason="DOS error 70: Read-only file system \\(errno 30\\)" ;;
+    esac
+    check "$fault disk: the log has the host's reason" \
+      grep -qE "^[0-9-]{10} [0-9:]{8} qelcldr save $DISK/QELCLDR.SKD: $reason\$" "$DIAGNOSTICS"
     check "$fault disk: the old file is as it was" cmp -s "$TMP/before" "$DISK/QELCLDR.SKD"
     # The lock file is there while the calendar has the file open.
     check "$fault disk: no other file is left behind" \
@@ -295,6 +303,7 @@ else
   tm send-keys -t disk s
   check "once the disk can be written S saves the kept edit" \
     wait_for 10 grep -q "^[0-9][0-9][A-Z][A-Z][A-Z][0-9][0-9]  Disk test"$'\r$' "$DISK/QELCLDR.SKD"
+  check "the log has a line for each failed save and no more" [ "$(wc -l <"$DIAGNOSTICS")" -eq 2 ]
   tm kill-session -t disk
   release_disk "$DISK" || fail "the tmpfs could not be unmounted"
 fi

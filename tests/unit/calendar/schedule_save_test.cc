@@ -14,9 +14,11 @@
 #include "calendar/schedule_file.h"
 #include "calendar/schedule_save.h"
 #include "calendar/schedule_update.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/byte_printers.h"
 #include "tests/support/case_names.h"
 #include "tests/support/dos_lines.h"
+#include "tests/support/kept_log.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/calendar/schedule_rig.h"
@@ -169,6 +171,43 @@ TEST(ScheduleSave, AFileThatCouldNotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(SaveMessage(save), "< QELCLDR.SKD cannot be read!  Yours is saved as QELCLDR.SKD.NEW >");
   EXPECT_TRUE(std::filesystem::is_directory(disk.Path()));
   EXPECT_EQ(disk.Read(kScheduleBesideName), CrLfLines({"Mine", "<*>"}));
+}
+
+// With the log on, a save into a read-only directory and a load of a file
+// the user may not read each add a line with the host's reason (the
+// screen's message says only that the file was not saved); off, nothing is
+// written. As root the steps run as nobody, who may not.
+TEST(ScheduleSave, AFailureIsLoggedWithTheHostsReasonWhileTheLogIsOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    const KeepWorkingDirectory cwd;
+    const TempDir tree;
+    const std::filesystem::path drive = tree.path() / "c";
+    std::filesystem::create_directory(drive);
+    WriteHostFile(drive / "QELCLDR.SKD", kFile);
+    ASSERT_EQ(chmod((drive / "QELCLDR.SKD").c_str(), 0), 0);
+    ASSERT_EQ(chmod(drive.c_str(), 0555), 0);
+    const std::filesystem::path file = tree.path() / "state" / "log";
+    const testing_support::KeptLog log("qelcldr", on ? file : "");
+    const int outcome = testing_support::RunAsNobody(tree.path(), [&] {
+      const Dos dos(("C=" + drive.string()).c_str());
+      Schedule schedule = MakeSchedule();
+      if (ReadScheduleFile(dos, schedule).err != kDosPermissionDenied) return 1;
+      // Read at last, so that the save goes to the file itself.
+      chmod((drive / "QELCLDR.SKD").c_str(), 0644);
+      if (ReadScheduleFile(dos, schedule).err != kDosOk) return 1;
+      PlaceLine(schedule, "Mine", PlaceMode::kLoad);
+      const ScheduleSave save = WriteSchedule(dos, schedule);
+      return save.outcome == SaveOutcome::kFailed && save.err == kDosPermissionDenied ? 0 : 2;
+    });
+    EXPECT_EQ(outcome, 0) << "1: the load, 2: the save was not refused";
+    const std::string line = ": DOS error 70: Permission denied (errno 13)";
+    const std::string path = (drive / "QELCLDR.SKD").string();
+    const std::vector<std::string> expected = {"qelcldr load " + path + line, "qelcldr save " + path + line};
+    EXPECT_EQ(log.Lines(), on ? expected : std::vector<std::string>());
+    EXPECT_EQ(std::filesystem::exists(file), on);
+    chmod(drive.c_str(), 0755);
+  }
 }
 
 struct UpdateCase {

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "menu/display_file.h"
 #include "menu/select_file.h"
 #include "tests/unit/menu/menu_dir.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/case_names.h"
+#include "tests/support/kept_log.h"
 
 namespace qel {
 namespace {
@@ -107,6 +111,36 @@ TEST_F(MenuFileSaves, AMenuFileChangedElsewhereIsNotWrittenOver) {
     EXPECT_EQ(shell_.PendingMessage, "< " + name + " changed elsewhere or unreadable!  Yours is " + name + ".NEW >");
     std::filesystem::remove(Host(name + ".NEW"));
   }
+}
+
+// With the log on, a save into the read-only menu directory and a load of
+// a menu file the user may not read each add a line with the host's
+// reason; the screen's messages stay as they are. Off, nothing is written.
+// As root the steps run as nobody, who may not.
+class LoggedFailures : public test::MenuDir {};
+
+TEST_F(LoggedFailures, HaveTheHostsReasonWhileTheLogIsOn) {
+  PutDataMenus();
+  ASSERT_EQ(ReadSelectFile(*dos_, shell_), kDosOk);
+  ASSERT_EQ(chmod(Host("QELMENU.DAT").c_str(), 0), 0);
+  ASSERT_EQ(chmod((root_ / "MENU").c_str(), 0555), 0);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    const std::filesystem::path file = root_ / (on ? "on.log" : "off.log");
+    const testing_support::KeptLog log("qelmenu", on ? file : "");
+    const int outcome = testing_support::RunAsNobody(root_, [&] {
+      if (SaveSelectFile(*dos_, shell_) != kDosPermissionDenied) return 1;
+      if (shell_.PendingMessage != "< QELMENU.SEL could not be saved! >") return 2;
+      return ReadDisplayFile(*dos_, shell_) == DisplayRead::kNotOpened ? 0 : 3;
+    });
+    EXPECT_EQ(outcome, 0) << "1: the save was not refused, 2: its message, 3: the load was not refused";
+    const std::string line = ": DOS error 70: Permission denied (errno 13)";
+    const std::vector<std::string> expected = {"qelmenu save " + Host("QELMENU.SEL").string() + line,
+                                               "qelmenu load " + Host("QELMENU.DAT").string() + line};
+    EXPECT_EQ(log.Lines(), on ? expected : std::vector<std::string>());
+    EXPECT_EQ(std::filesystem::exists(file), on);
+  }
+  chmod((root_ / "MENU").c_str(), 0755);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,41 @@
+#pragma once
+// The diagnostic log kept in a file of the test's choosing for the scope
+// (none for an empty path), and none again after it.
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/diagnostic_log.h"
+#include "tests/support/temp_dir.h"
+
+namespace qel::testing_support {
+
+class KeptLog {
+ public:
+  KeptLog(std::string_view program, std::filesystem::path file) : file_(std::move(file)) {
+    KeepDiagnosticLog(program, file_.string());
+  }
+  ~KeptLog() { KeepDiagnosticLog("", ""); }
+  KeptLog(const KeptLog&) = delete;
+  KeptLog& operator=(const KeptLog&) = delete;
+
+  // The lines written, each after its time ("YYYY-MM-DD HH:MM:SS "); a
+  // line that does not start with one is given whole. None while there is
+  // no file.
+  std::vector<std::string> Lines() const {
+    static const std::regex kTime("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ");
+    std::vector<std::string> lines;
+    std::istringstream text(file_.empty() ? "" : ReadHostFile(file_));
+    for (std::string line; std::getline(text, line);) lines.push_back(std::regex_replace(line, kTime, ""));
+    return lines;
+  }
+
+ private:
+  std::filesystem::path file_;
+};
+
+}  // namespace qel::testing_support
