@@ -9,6 +9,7 @@
 #include "screenlib/color/color_tables.h"
 #include "screenlib/windows/frames.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/mmouse.h"
 #include "screenlib/input/prompts.h"
 #include "screenlib/runtime/rounding.h"
@@ -121,7 +122,11 @@ int PromptColumn(MenuRun& run, const char* text) {
 
 void AwaitKey(MenuRun& run, int prompt_column, KeyEvent& key) {
   ShowTypingCursorAt(run.pc, kPromptRow, prompt_column);
-  PollKey(run.pc, run.screen, key);
+  // One poll a pass (the help file is read a line a pass), and the clock
+  // after it whatever it read.
+  KeyWait one_poll;
+  one_poll.until = KeyUntil::kOnePoll;
+  WaitKey(run.pc, run.screen, one_poll, key);
   int16_t clock_column = kClockColumn;
   ShowClock(run.pc, run.screen, run.timing, kClockRow, clock_column, run.blanker.ClockColor);
 }

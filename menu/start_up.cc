@@ -15,6 +15,7 @@
 #include "screenlib/color/color_tables.h"
 #include "screenlib/line_editor/drive_prompt.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/color/output_color.h"
 #include "screenlib/input/prompts.h"
 #include "screenlib/screen/screen_setup.h"
@@ -111,7 +112,9 @@ ShellStep CheckPathDefinition(MenuRun& run) {
 // before anything is drawn. Any other key or click is dropped.
 bool FastStart(MenuRun& run) {
   KeyEvent& key = run.menu.key;
-  PollKey(run.pc, run.screen, key);
+  KeyWait one_poll;
+  one_poll.until = KeyUntil::kOnePoll;
+  WaitKey(run.pc, run.screen, one_poll, key);
   if (key.code < 1 || key.code > kLastFastStartCode || !FromKeyboard(key)) return false;
   run.shell.LoadState = kLoadFastStart;
   run.menu.KeyWaiting = true;

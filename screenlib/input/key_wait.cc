@@ -26,9 +26,8 @@ void ShowClockBetweenPolls(Pc& pc, const ScreenState& state, TimingState& timing
   }
 }
 
-}  // namespace
-
-void WaitKey(Pc& pc, ScreenState& state, TimingState& timing, const KeyWait& wait, KeyEvent& key) {
+template <class BetweenPolls>
+void PollUntilKey(Pc& pc, ScreenState& state, const KeyWait& wait, KeyEvent& key, BetweenPolls between_polls) {
   if (wait.pointer) MouseShow(pc, state);
   for (;;) {
     if (wait.read == KeyRead::kLast) {
@@ -37,10 +36,20 @@ void WaitKey(Pc& pc, ScreenState& state, TimingState& timing, const KeyWait& wai
       PollKey(pc, state, key);
     }
     if (wait.after_poll) wait.after_poll(key);
-    if (key.code != 0) break;
-    ShowClockBetweenPolls(pc, state, timing, wait);
+    if (key.code != 0 || wait.until == KeyUntil::kOnePoll) break;
+    between_polls();
   }
   if (wait.pointer) MouseHide(pc, state);
+}
+
+}  // namespace
+
+void WaitKey(Pc& pc, ScreenState& state, TimingState& timing, const KeyWait& wait, KeyEvent& key) {
+  PollUntilKey(pc, state, wait, key, [&] { ShowClockBetweenPolls(pc, state, timing, wait); });
+}
+
+void WaitKey(Pc& pc, ScreenState& state, const KeyWait& wait, KeyEvent& key) {
+  PollUntilKey(pc, state, wait, key, [] {});
 }
 
 }  // namespace qel

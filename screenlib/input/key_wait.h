@@ -24,8 +24,14 @@ enum class ClockRefresh {
   kEachSecond,  // rewritten once the shown second is over
 };
 
+enum class KeyUntil {
+  kKey,      // polls until a key or a click
+  kOnePoll,  // one poll, whatever it reads: the screen does its own work between polls
+};
+
 struct KeyWait {
   KeyRead read = KeyRead::kNext;
+  KeyUntil until = KeyUntil::kKey;
   bool pointer = false;  // the mouse pointer shown while waiting, hidden after
   ClockRefresh clock = ClockRefresh::kNone;
   int16_t clock_row = 0;
@@ -37,8 +43,12 @@ struct KeyWait {
   std::function<void(KeyEvent&)> after_poll;
 };
 
-// Polls into key until its code is not 0. With KeyRead::kNext the key is
-// read over what it held (PollKey keeps some of it for control keys).
+// Polls into key until its code is not 0 (or once, KeyUntil::kOnePoll).
+// With KeyRead::kNext the key is read over what it held (PollKey keeps
+// some of it for control keys).
 void WaitKey(Pc& pc, ScreenState& state, TimingState& timing, const KeyWait& wait, KeyEvent& key);
+// The same for a wait that shows no clock (wait.clock is kNone), as the
+// prompts' waits, which keep no timing.
+void WaitKey(Pc& pc, ScreenState& state, const KeyWait& wait, KeyEvent& key);
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "screenlib/input/blank_rows.h"
 #include "screenlib/color/color_select.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/color/output_color.h"
 #include "screenlib/runtime/rounding.h"
 #include "screenlib/sound/sounds.h"
@@ -39,9 +40,7 @@ std::string WaitOnRow(Pc& pc, ScreenState& state, int row, int width, std::strin
   HideCursorAt(pc, row, column);
   pc.video.Write(text);
   KeyEvent key;
-  do {
-    PollKey(pc, state, key);
-  } while (key.code == 0);
+  WaitKey(pc, state, KeyWait{}, key);
   SetBlackBackground(pc);
   BlankRowAt(pc, row, width);
   HideCursorAt(pc, back.row, back.col);
@@ -64,11 +63,13 @@ Flashed FlashMessage(Pc& pc, ScreenState& state, TimingState& timing, const Flas
   const int column = RoundHalfEven((width - static_cast<double>(message.size())) / 2);
   KeyEvent key;
   key.upper = line.upper;
+  KeyWait one_poll;  // a poll a showing
+  one_poll.until = KeyUntil::kOnePoll;
   for (int showing = 1;; ++showing) {
     SelectColor(pc, state, line.entry);
     HideCursorAt(pc, row, column);
     pc.video.Write(" " + message + " ");
-    PollKey(pc, state, key);
+    WaitKey(pc, state, one_poll, key);
     if (key.code != 0 || showing == kFlashShowings) break;
     WaitSeconds(pc, timing, kFlashShownSeconds);
     HideCursorAt(pc, row, 1);
@@ -102,9 +103,15 @@ void AskYesNo(Pc& pc, ScreenState& state, std::string& answer, int16_t& upper, i
   KeyEvent key;
   key.upper = upper;
   key.code = code;
-  do {
-    PollKey(pc, state, key);
-  } while (key.upper != 'N' && key.upper != 'Y' && key.code != kKeyEnter && key.code != kKeyEsc);
+  // Only an answer ends the wait. upper is kept through control and
+  // extended keys, so one of those after a Y or N answers with that letter.
+  KeyWait answer_only;
+  answer_only.after_poll = [](KeyEvent& polled) {
+    const bool answer = polled.upper == 'N' || polled.upper == 'Y' || polled.code == kKeyEnter ||
+                        polled.code == kKeyEsc;
+    if (!answer) polled.code = 0;
+  };
+  WaitKey(pc, state, answer_only, key);
   upper = key.upper;
   code = key.code;
   answer = std::string(1, static_cast<char>(upper & 0xFF));

@@ -4,6 +4,7 @@
 #include "screenlib/color/color_select.h"
 #include "screenlib/color/color_tables.h"
 #include "screenlib/input/key_input.h"
+#include "screenlib/input/key_wait.h"
 #include "screenlib/input/mmouse.h"
 #include "common/text_case.h"
 #include "screenlib/input/text_cursor.h"
@@ -27,6 +28,8 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
                  int16_t column, Color color_entry) {
   KeyEvent key;
   key.upper = kNoKeyUpper;  // no printable key yet, so a typed-ahead Enter keeps the drive
+  KeyWait wait;
+  wait.pointer = true;
   MouseHide(pc, state);
   for (;;) {
     ClearPromptRows(pc, state, width, row);
@@ -39,11 +42,7 @@ void DrivePrompt(Pc& pc, ScreenState& state, int16_t width, std::string& drive, 
     pc.video.Write(drive.empty() ? kEmptyDrive : std::string_view(drive));
     ShowTypingCursorAt(pc, row, pc.video.cursor_col() - 2);
 
-    MouseShow(pc, state);
-    do {
-      PollKey(pc, state, key);
-    } while (key.code == 0);
-    MouseHide(pc, state);
+    WaitKey(pc, state, wait, key);
 
     if (key.upper == kKeyEsc) {
       drive.assign(1, 'X');  // not = "X": GCC 12 warns falsely (-Wrestrict) on that here
