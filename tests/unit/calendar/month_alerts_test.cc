@@ -11,8 +11,7 @@
 #include "calendar/month_loop.h"
 #include "calendar/schedule.h"
 #include "platform/machine/scripted_console.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/calendar_rig.h"
 #include "tests/support/virtual_time.h"
 
 namespace qel {
@@ -22,24 +21,20 @@ using test::kSecond;
 constexpr char kFooter[] = "[ <F1> for Help.  Locate date and use <D>ate, <W>eek, <R>eminder, or <N>otes:  ]";
 
 // Sunday 20 December 2026 at 09:59:57, the calendar on its month display.
-struct AlertRig {
-  explicit AlertRig(const std::string& schedule) {
-    m.clock.Set({2026, 12, 20, (10LL * 3600 - 3) * kSecond});
-    testing_support::WriteHostFile(m.drive.root() / "QELCLDR.SKD", schedule);
+struct AlertRig : testing_support::CalendarFixture<AlertRig> {
+  explicit AlertRig(const std::string& schedule)
+      : CalendarFixture(schedule, false, {2026, 12, 20, (10LL * 3600 - 3) * kSecond}) {
     StartCalendar(run, "3");
   }
   void LookAt(double seconds) {
-    m.console.Act([this, seconds] { seen[seconds] = PageRow(m.pc.video, 0, 25); },
-                  static_cast<int64_t>(seconds * kSecond));
+    script.Act([this, seconds] { seen[seconds] = PageRow(pc.video, 0, 25); }, static_cast<int64_t>(seconds * kSecond));
   }
   // One key after the given seconds, through one pass of the month loop.
   void PassWithKeyAt(double seconds, const std::string& key = "Right") {
-    m.console.Key(key, static_cast<int64_t>(seconds * kSecond));
+    script.Key(key, static_cast<int64_t>(seconds * kSecond));
     MonthLoopPass(run);
   }
 
-  testing_support::TestMachine m;
-  CalendarRun run{m.pc};
   std::map<double, std::string> seen;
 };
 
