@@ -23,7 +23,7 @@ namespace {
 
 constexpr int16_t kTop = 10;
 constexpr int16_t kBottom = 20;
-constexpr int16_t kSavedBottom = 21;
+constexpr Rect kSavedArea{kTop, 1, kBottom + 1, 80};  // the window and the shadow row below it
 constexpr int16_t kCurrentRow = 14;
 constexpr int16_t kFirstLineRow = 13;
 constexpr int16_t kLastLineRow = 19;
@@ -73,8 +73,7 @@ void DrawWindow(CalendarRun& run) {
 
 void DrawHelp(CalendarRun& run, NotesWindow& window) {
   if (!window.help_shown) {
-    const Rect area = ShadowedArea(kHelp.frame);
-    OpenWindowLevel(run.pc, run.screen, run.windows, kSlot, area.top, area.left, area.bottom, area.right);
+    OpenWindowLevel(run.pc, run.screen, run.windows, kSlot, ShadowedArea(kHelp.frame));
     window.help_shown = true;
   }
   DrawHelpWindow(run.pc, run.screen, run.timing, kHelp);
@@ -111,7 +110,7 @@ void ShowNotes(CalendarRun& run, const ScheduleDate& date) {
       .store = [&schedule](int line, std::string text) { StoreUndated(schedule, line, std::move(text)); },
       .count_change = [&schedule] { CountChange(schedule); },
   };
-  OpenWindowLevel(run.pc, run.screen, run.windows, kSlot, kTop, 1, kSavedBottom, 80);
+  OpenWindowLevel(run.pc, run.screen, run.windows, kSlot, kSavedArea);
   DrawWindow(run);
   const ListScreen screen = {
       .draw =
@@ -130,8 +129,8 @@ void ShowNotes(CalendarRun& run, const ScheduleDate& date) {
       .help = [&run, &window] { DrawHelp(run, window); },
   };
   EditList(list, kNotesList, screen);
-  if (window.help_shown) CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, kHelp.frame.top, kHelp.frame.left);
-  CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, kTop, 1);
+  if (window.help_shown) CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, ShadowedArea(kHelp.frame));
+  CloseWindowLevel(run.pc, run.screen, run.windows, kSlot, kSavedArea);
 }
 
 }  // namespace qel

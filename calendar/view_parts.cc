@@ -26,13 +26,13 @@ void WriteAt(CalendarRun& run, int row, int column, Color color_entry, std::stri
 void ShowHelpWindow(CalendarRun& run, const DisplayHelp& help) {
   Pc& pc = run.pc;
   const Rect area = ShadowedArea(help.window.frame);
-  OpenWindowLevel(pc, run.screen, run.windows, kHelpSlot, area.top, area.left, area.bottom, area.right);
+  OpenWindowLevel(pc, run.screen, run.windows, kHelpSlot, area);
   DrawHelpWindow(pc, run.screen, run.timing, help.window);
   WriteAt(run, help.prompt_row, help.prompt_column, Color::kPrompts, kHelpPrompt);
   ShowTypingCursorAt(pc, help.prompt_row, help.prompt_column + static_cast<int>(kHelpPrompt.size()) - 2);
   KeyEvent key;
   WaitKey(pc, run.screen, run.timing, {}, key);
-  CloseWindowLevel(pc, run.screen, run.windows, kHelpSlot, area.top, area.left);
+  CloseWindowLevel(pc, run.screen, run.windows, kHelpSlot, area);
 }
 
 TextCell ClickedCell(CalendarRun& run) {

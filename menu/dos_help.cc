@@ -272,7 +272,8 @@ Outcome Browse(MenuRun& run, std::string& result) {
 }  // namespace
 
 std::string DosHelp(MenuRun& run) {
-  OpenWindowLevel(run.pc, run.screen, run.windows, 0, 1, 1, 25, 80);
+  constexpr Rect kWholeScreen{1, 1, 25, 80};
+  OpenWindowLevel(run.pc, run.screen, run.windows, 0, kWholeScreen);
   MouseSetPosition(run.pc, run.screen, kPointerX, kPointerY);
   std::string result;
   if (Browse(run, result) == Outcome::kCorrupt) {
@@ -282,7 +283,7 @@ std::string DosHelp(MenuRun& run) {
   // An incomplete load starts again from the beginning at the next call.
   run.dos_help.file.reset();
   MouseHide(run.pc, run.screen);
-  CloseWindowLevel(run.pc, run.screen, run.windows, 0, 1, 1);
+  CloseWindowLevel(run.pc, run.screen, run.windows, 0, kWholeScreen);
   return result;
 }
 

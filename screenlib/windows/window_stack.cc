@@ -14,8 +14,7 @@ SaveBuffer* LevelBuffer(WindowState& windows, int16_t slot) {
 
 }  // namespace
 
-void OpenWindowLevel(Pc& pc, ScreenState& state, WindowState& windows, int16_t slot, int16_t top,
-                     int16_t left, int16_t bottom, int16_t right) {
+void OpenWindowLevel(Pc& pc, ScreenState& state, WindowState& windows, int16_t slot, const Rect& area) {
   ++windows.WindowDepth;
   SaveBuffer* buffer = LevelBuffer(windows, slot);
   if (buffer == nullptr) {
@@ -25,12 +24,11 @@ void OpenWindowLevel(Pc& pc, ScreenState& state, WindowState& windows, int16_t s
   // A refused rectangle leaves the level empty rather than holding an
   // earlier window's cells.
   buffer->clear();
-  SaveArea(pc, state, top, left, bottom, right, *buffer);
+  SaveArea(pc, state, area.top, area.left, area.bottom, area.right, *buffer);
 }
 
-void CloseWindowLevel(Pc& pc, const ScreenState& state, WindowState& windows, int16_t slot,
-                      int16_t top, int16_t left) {
-  if (const SaveBuffer* buffer = LevelBuffer(windows, slot)) RestoreArea(pc, state, top, left, *buffer);
+void CloseWindowLevel(Pc& pc, const ScreenState& state, WindowState& windows, int16_t slot, const Rect& area) {
+  if (const SaveBuffer* buffer = LevelBuffer(windows, slot)) RestoreArea(pc, state, area.top, area.left, *buffer);
   --windows.WindowDepth;
 }
 

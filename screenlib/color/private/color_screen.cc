@@ -22,12 +22,8 @@ namespace qel {
 namespace {
 
 // The window: frame (3, 14)-(23, 65), saved with its shadow to (24, 67).
-constexpr int16_t kTop = 3;
-constexpr int16_t kLeft = 14;
-constexpr int16_t kBottom = 23;
-constexpr int16_t kRight = 65;
-constexpr int16_t kSavedBottom = 24;
-constexpr int16_t kSavedRight = 67;
+constexpr Rect kFrame{3, 14, 23, 65};
+constexpr Rect kSavedArea{3, 14, 24, 67};
 constexpr int16_t kWindowSlot = 1;
 
 constexpr int kLinesColumn = 16;
@@ -109,11 +105,11 @@ void Prompt(Pc& pc, const ScreenState& state, int col, std::string_view text) {
 void DrawScreen(Pc& pc, ScreenState& state, const std::string& video_type, bool with_frame) {
   MouseHide(pc, state);
   if (with_frame) {
-    DrawFrame(pc, state, "[ COLORS ]", {kTop, kLeft, kBottom, kRight},
+    DrawFrame(pc, state, "[ COLORS ]", kFrame,
               {BoxDouble, true, Color::kFrames, Color::kWindowText});
   }
   const std::string divider = std::string(1, BoxDouble[11]) + std::string(50, BoxDouble[12]) + BoxDouble[13];
-  for (const int row : kDividerRows) WriteAt(pc, state, row, kLeft, Color::kFrames, divider);
+  for (const int row : kDividerRows) WriteAt(pc, state, row, kFrame.left, Color::kFrames, divider);
   for (size_t i = 0; i < kSectionKeys.size(); ++i) {
     const int row = kFirstSectionRow + static_cast<int>(i);
     WriteAt(pc, state, row, kLinesColumn, static_cast<Color>(i), SectionLine(state.ColorTable[i], i));
@@ -222,7 +218,7 @@ int ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::str
   if (state.ColorTable[0].text == state.ColorTable[0].background) SetDefaultColors(pc, state, video_type);
   MouseHide(pc, state);
   MouseSetPosition(pc, state, kPointerX, kPointerY);
-  OpenWindowLevel(pc, state, windows, kWindowSlot, kTop, kLeft, kSavedBottom, kSavedRight);
+  OpenWindowLevel(pc, state, windows, kWindowSlot, kSavedArea);
 
   KeyEvent key;
   key.code = kFirstKeyCode;
@@ -258,7 +254,7 @@ int ColorScreen(Pc& pc, ScreenState& state, WindowState& windows, const std::str
   }
   MouseHide(pc, state);
   pc.video.SetCursorVisible(false);
-  CloseWindowLevel(pc, state, windows, kWindowSlot, kTop, kLeft);
+  CloseWindowLevel(pc, state, windows, kWindowSlot, kSavedArea);
   return saved;
 }
 

@@ -11,6 +11,10 @@ constexpr std::string_view kTitle = "[ EDIT HELP WINDOW ]";
 constexpr int16_t kTextColumn = 7;
 constexpr int16_t kPastTopHalf = 12;
 
+Rect EditHelpFrame(int16_t top) {
+  return {top, kEditHelpLeft, static_cast<int16_t>(top + kEditHelpRows - 1), kEditHelpRight};
+}
+
 }  // namespace
 
 int16_t EditHelpTop(int16_t row) {
@@ -43,7 +47,7 @@ void ShowEditHelp(LineEditor& editor, int16_t top, bool dos_commands, bool& save
   std::array<HelpLine, 8> lines;
   for (size_t i = 0; i < texts.size(); ++i) lines[i] = {static_cast<int16_t>(i + 1), texts[i]};
   const HelpWindow help = {
-      kTitle, {top, kEditHelpLeft, static_cast<int16_t>(top + kEditHelpRows - 1), kEditHelpRight}, kTextColumn, lines};
+      kTitle, EditHelpFrame(top), kTextColumn, lines};
   if (editor.copy == EditorCopy::kCalendar) {
     DrawHelpWindow(pc, editor.state, editor.timing, help, FrameGrowth::kPaged);
     return;
@@ -51,8 +55,7 @@ void ShowEditHelp(LineEditor& editor, int16_t top, bool dos_commands, bool& save
   // A repeated F1 only redraws: saving again would keep the window's own
   // image as what comes back at the end.
   if (!saved) {
-    const Rect area = ShadowedArea(help.frame);
-    OpenWindowLevel(pc, editor.state, editor.windows, 0, area.top, area.left, area.bottom, area.right);
+    OpenWindowLevel(pc, editor.state, editor.windows, 0, ShadowedArea(help.frame));
     saved = true;
   }
   DrawHelpWindow(pc, editor.state, editor.timing, help);
@@ -60,7 +63,7 @@ void ShowEditHelp(LineEditor& editor, int16_t top, bool dos_commands, bool& save
 
 void CloseEditHelp(LineEditor& editor, int16_t top, bool saved) {
   if (editor.copy != EditorCopy::kMenuShell || !saved) return;
-  CloseWindowLevel(editor.pc, editor.state, editor.windows, 0, top, kEditHelpLeft);
+  CloseWindowLevel(editor.pc, editor.state, editor.windows, 0, ShadowedArea(EditHelpFrame(top)));
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 
 #include "tests/unit/screenlib/windows/frame_rig.h"
 #include "screenlib/windows/frames.h"
+#include "screenlib/windows/help_window.h"
 #include "screenlib/windows/private/screen_area.h"
 #include "screenlib/windows/window_stack.h"
 
@@ -154,9 +155,7 @@ TEST(WindowLevels, OpenAndCloseInStackOrder) {
   std::vector<std::string> screens;
   for (const Rect& w : windows) {
     screens.push_back(PageDump(rig.pc.video, 0));
-    OpenWindowLevel(rig.pc, rig.state, rig.windows, 0, static_cast<int16_t>(w.top),
-                    static_cast<int16_t>(w.left), static_cast<int16_t>(w.bottom + 1),
-                    static_cast<int16_t>(w.right + 2));
+    OpenWindowLevel(rig.pc, rig.state, rig.windows, 0, ShadowedArea(w));
     EXPECT_EQ(rig.windows.WindowDepth, static_cast<int16_t>(screens.size()));
     DrawFrame(rig.pc, rig.state, "[ HELP ]", w, {BoxDouble, true, Color::kFrames, Color::kWindowText});
   }
@@ -164,8 +163,7 @@ TEST(WindowLevels, OpenAndCloseInStackOrder) {
   EXPECT_TRUE(rig.windows.WindowStack[0][0].empty());
   for (int i = 2; i >= 0; --i) {
     SCOPED_TRACE(testing::Message() << "closing window " << i + 1);
-    CloseWindowLevel(rig.pc, rig.state, rig.windows, 0, static_cast<int16_t>(windows[i].top),
-                     static_cast<int16_t>(windows[i].left));
+    CloseWindowLevel(rig.pc, rig.state, rig.windows, 0, ShadowedArea(windows[i]));
     EXPECT_EQ(rig.windows.WindowDepth, i);
     EXPECT_EQ(PageDump(rig.pc.video, 0), screens[static_cast<size_t>(i)]);
   }
@@ -180,14 +178,14 @@ TEST(WindowLevels, PastTheTenthLevelNothingIsSavedButTheOuterLevelsStayInOrder) 
     ShadeRect(rig.pc, static_cast<int16_t>(level), 1, static_cast<int16_t>(level), 80,
               static_cast<uint8_t>(level));
     screens.push_back(PageDump(rig.pc.video, 0));
-    OpenWindowLevel(rig.pc, rig.state, rig.windows, 0, 1, 1, 25, 80);
+    OpenWindowLevel(rig.pc, rig.state, rig.windows, 0, {1, 1, 25, 80});
     EXPECT_EQ(rig.state.StatusMessage, level <= 10 ? "" : "< Dimension Error! >") << "level " << level;
   }
   EXPECT_EQ(rig.windows.WindowDepth, 12);
   PaintPattern(rig.pc, 0);
   const std::string innermost = PageDump(rig.pc.video, 0);
   for (int level = 12; level >= 1; --level) {
-    CloseWindowLevel(rig.pc, rig.state, rig.windows, 0, 1, 1);
+    CloseWindowLevel(rig.pc, rig.state, rig.windows, 0, {1, 1, 25, 80});
     const std::string expected = level > 10 ? innermost : screens[static_cast<size_t>(level - 1)];
     EXPECT_EQ(PageDump(rig.pc.video, 0), expected) << "closing level " << level;
   }
@@ -198,9 +196,9 @@ TEST(WindowLevels, ASlotOutsideTheTableIsRefusedWithTheMessage) {
   FrameRig rig(Adapter::kEga);
   for (const int16_t slot : {-1, 5}) {
     rig.state.StatusMessage.clear();
-    OpenWindowLevel(rig.pc, rig.state, rig.windows, slot, 1, 1, 5, 5);
+    OpenWindowLevel(rig.pc, rig.state, rig.windows, slot, {1, 1, 5, 5});
     EXPECT_EQ(rig.state.StatusMessage, "< Dimension Error! >") << "slot " << slot;
-    CloseWindowLevel(rig.pc, rig.state, rig.windows, slot, 1, 1);
+    CloseWindowLevel(rig.pc, rig.state, rig.windows, slot, {1, 1, 5, 5});
     EXPECT_EQ(rig.windows.WindowDepth, 0);
   }
 }
