@@ -108,6 +108,13 @@ class TerminalConsoleTest : public ::testing::Test {
     return Output();
   }
 
+  // The PC's page sent before a wait that is no rest, its bytes read.
+  void PresentedNow(Pc& pc) {
+    pc.PresentNow();
+    reference_.Render(ScreenOf(pc.video, std::nullopt));
+    Output();
+  }
+
   std::optional<CellPos> Pointer() const {
     if (!mouse_.pointer_shown()) return std::nullopt;
     return CellPos{mouse_.pointer_row(), mouse_.pointer_col()};
@@ -187,9 +194,7 @@ TEST_F(TerminalConsoleTest, WhatWasDrawnBeforeAToneIsShownWhileItPlays) {
   PcOn on(*console_);
   Pc& pc = on.pc;
   PutText(pc.video, 14, 1, 0x4E, "< Not usable date! >");
-  pc.PresentNow();
-  reference_.Render(ScreenOf(pc.video, std::nullopt));
-  Output();
+  PresentedNow(pc);
 
   Later(kFrameSpacingMicros / 4);
   PutText(pc.video, 14, 1, 0x07, "                    ");  // the row blanked before the alarm
@@ -205,9 +210,7 @@ TEST_F(TerminalConsoleTest, TheRestAfterAFileReadPresentsAtOnce) {
   PcOn on(*console_);
   Pc& pc = on.pc;
   PutText(pc.video, 23, 1, 0x3F, "Please wait!");
-  pc.PresentNow();
-  reference_.Render(ScreenOf(pc.video, std::nullopt));
-  Output();
+  PresentedNow(pc);
 
   Later(kFrameSpacingMicros / 4);
   PutText(pc.video, 3, 1, 0x1E, "December 2026");
