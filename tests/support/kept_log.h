@@ -3,7 +3,6 @@
 // (none for an empty path), and none again after it.
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,14 +26,26 @@ class KeptLog {
   // line that does not start with one is given whole. None while there is
   // no file.
   std::vector<std::string> Lines() const {
-    static const std::regex kTime("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ");
     std::vector<std::string> lines;
     std::istringstream text(file_.empty() ? "" : ReadHostFile(file_));
-    for (std::string line; std::getline(text, line);) lines.push_back(std::regex_replace(line, kTime, ""));
+    for (std::string line; std::getline(text, line);) {
+      lines.push_back(StartsWithTime(line) ? line.substr(kTimeShape.size()) : line);
+    }
     return lines;
   }
 
  private:
+  // 9 a digit, any other character itself.
+  static constexpr std::string_view kTimeShape = "9999-99-99 99:99:99 ";
+  static bool StartsWithTime(std::string_view line) {
+    if (line.size() < kTimeShape.size()) return false;
+    for (size_t i = 0; i < kTimeShape.size(); ++i) {
+      const bool digit = line[i] >= '0' && line[i] <= '9';
+      if (kTimeShape[i] == '9' ? !digit : line[i] != kTimeShape[i]) return false;
+    }
+    return true;
+  }
+
   std::filesystem::path file_;
 };
 
