@@ -45,6 +45,7 @@ import() { (writer --import-ics "$TMP/$1.ics"); }
 vdir=$TMP/vdir
 mkdir -p "$vdir"
 whole() { [ "$(tail -c 5 "$d/QELCLDR.SKD" | od -An -c | tr -d ' ')" = '<*>\r\n' ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
 no_temporary() { ! compgen -G "$d/.qel-*.tmp" >/dev/null; }
 
 # calendar NAME: qelcldr 3 on the file in a session of its own.
@@ -63,6 +64,7 @@ for ((round = 1; round <= rounds; round++)); do
     calendar "c$round" || { fail "round $round: the calendar did not start"; continue; }
     edit "c$round" "Cal $round"
     pid=$(calendar_pid "c$round")
+    [ -n "$pid" ] || fail "round $round: no calendar process in its session"
     tm send-keys -t "c$round" s
   elif ((round % 10 == 5)); then
     writer --sync "$vdir" &
@@ -77,7 +79,13 @@ for ((round = 1; round <= rounds; round++)); do
     *) ended=$((ended + 1)) ;;
   esac
   wait "$pid" 2>/dev/null
-  ((round % 10 == 0)) && tm kill-session -t "c$round"
+  if ((round % 10 == 0)); then
+    tm kill-session -t "c$round"
+    # The killed calendar is no child of ours to wait for: until its pane's
+    # shell has reaped it, it is a running writer and its temporary file is
+    # rightly kept.
+    wait_for 10 gone "$pid" || fail "round $round: the killed calendar did not end"
+  fi
   whole || { torn=$((torn + 1)); fail "round $round: the file is not whole"; }
 
   # The second program, not killed: its event must be there, and every
