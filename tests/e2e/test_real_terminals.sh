@@ -10,12 +10,17 @@
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "skip - no $tool (scripts/install_packages.sh test installs it)"; finish; exit 0; }
 done
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$TMP/display" 2>"$TMP/xvfb.log" &
+# -noreset: the server otherwise resets when its last client leaves (each
+# xdotool call is one), refusing a terminal that connects meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$TMP/display" 2>"$TMP/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; kill $(jobs -p) 2>/dev/null; cleanup' EXIT
 display_known() { [ -s "$TMP/display" ]; }
 wait_for 20 display_known || { fail "Xvfb did not start: $(cat "$TMP/xvfb.log")"; finish; }
 export DISPLAY=":$(head -n 1 "$TMP/display")"
+# The number is told before the server takes clients on a loaded machine.
+display_answers() { xdotool getmouselocation >/dev/null 2>&1; }
+wait_for 20 display_answers || { fail "Xvfb took no client: $(cat "$TMP/xvfb.log")"; finish; }
 export QEL_SOUND=off
 
 lines_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
@@ -141,7 +146,7 @@ TABLE
     )
     check_click xterm "$log"
   else
-    fail "xterm did not start: $(cat "$TMP/xterm.out")"
+    fail "xterm did not start: $(cat "$TMP/xterm.out"); Xvfb: $(cat "$TMP/xvfb.log")"
   fi
 else
   echo "skip - no xterm (scripts/install_packages.sh test installs it)"
