@@ -43,7 +43,12 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null
 fi
 
-export TERM=xterm-256color QEL_SOUND=off
+# A home of its own and none of the user's QEL_ settings: neither an alert,
+# a sync nor a ~/.dialogrc changes a figure.
+for setting in $(compgen -v QEL_); do unset "$setting"; done
+unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME
+mkdir -p "$work/home"
+export HOME=$work/home TERM=xterm-256color QEL_SOUND=off
 timing="$bin/pty_timing"
 menu=(dialog --menu "Choose an entry" 20 60 4 1 one 2 two 3 three 4 four)
 loop="while dialog --menu 'Choose an entry' 20 60 4 1 one 2 two 3 three 4 four 2>/dev/null; do true; done"
