@@ -23,7 +23,7 @@ void LoadColors(Pc& pc, ScreenState& state, const std::string& file_name) {
   {
     // A program writing it now is waited for.
     FileLock lock;
-    pc.dos.Lock(file_name, lock, kLockWaitMs);
+    pc.dos.LockToRead(file_name, lock, kLockWaitMs);
     err = pc.dos.ReadWhole(file_name, bytes, &state.ColorFileRead);
   }
   // A missing or unreadable file leaves the defaults, without a message;

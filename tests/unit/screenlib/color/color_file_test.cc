@@ -6,6 +6,7 @@
 
 #include "screenlib/color/display.h"
 #include "tests/support/color_printers.h"
+#include "tests/support/directory_events.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -125,6 +126,24 @@ TEST(ConfigureColors, LoadReadsFileOverDefaults) {
   expected[0] = {1, 2};
   expected[1].text = 3;
   EXPECT_EQ(state.ColorTable, expected);
+}
+
+// The load waits only for a program writing the file now: where no lock
+// file is, none is made and removed (a new file is dear on a disk where
+// many were just removed), whether COLOR.DAT is there or not.
+TEST(ConfigureColors, LoadMakesNoLockFileWhereNoneIs) {
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "COLOR.DAT there" : "no COLOR.DAT");
+    TestMachine rig(Adapter::kEga);
+    if (present) testing_support::WriteHostFile(rig.drive.root() / "COLOR.DAT", " 1 , 2 \r\n");
+    testing_support::DirectoryEvents events(rig.drive.root());
+    ScreenState state;
+    std::string file_name;
+    ConfigureColors(rig.pc, state, ColorMode::kLoad, file_name, state.VideoType);
+    EXPECT_EQ(events.Read(), std::vector<std::string>{});
+    const ColorEntry first = present ? ColorEntry{1, 2} : ColorSet(&ColorDefaults::ega)[0];
+    EXPECT_EQ(state.ColorTable[0], first);
+  }
 }
 
 }  // namespace
