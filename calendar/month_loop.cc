@@ -308,10 +308,13 @@ CalendarStep StartCalendar(CalendarRun& run, std::string_view command_line) {
   Schedule& schedule = run.schedule;
   ViewFromMonthBefore(schedule, run.month, schedule.CurrentMonth, schedule.CurrentYear);
   std::string sync_failure = SyncBeforeLoad(run);
+  // Marked open before the read, whose lock then uses the same lock file:
+  // one left by a calendar that was killed is neither removed nor made anew.
+  bool open_elsewhere = false;
+  const bool marked = run.pc.dos.MarkOpen(kScheduleFileName, run.schedule_open, open_elsewhere) == kDosOk;
   run.pending_message = LoadSchedule(run.pc, run.screen, schedule);
   schedule.DirtyCount = 0;
-  bool open_elsewhere = false;
-  if (run.pc.dos.MarkOpen(kScheduleFileName, run.schedule_open, open_elsewhere) == kDosOk && open_elsewhere) {
+  if (marked && open_elsewhere) {
     run.pending_message = "< QELCLDR.SKD is open elsewhere too!  Saves keep the changes of both. >";
   }
   run.month.PlaceOnToday = true;

@@ -18,6 +18,7 @@
 #include "tests/support/rest_moments.h"
 #include "tests/support/calendar_rig.h"
 #include "tests/support/case_names.h"
+#include "tests/support/directory_events.h"
 #include "tests/support/dos_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
@@ -484,6 +485,31 @@ TEST(StartUp, ThePleaseWaitRowsAreShown) {
   };
   EXPECT_TRUE(was_shown(" Please wait!   Building Far Memory Storage!  "));
   EXPECT_TRUE(was_shown("    Please wait!   Loading calendar file!      "));
+}
+
+// A calendar that was killed leaves the lock file beside QELCLDR.SKD, with
+// nothing held on it. The start marks the file open and reads it through
+// the lock file there, neither removing it nor making it anew; where none
+// is, the mark makes the one the calendar keeps while it runs.
+TEST(StartUp, TheFileIsMarkedOpenAndReadThroughOneLockFile) {
+  struct Case {
+    const char* name;
+    bool left;  // by a calendar that was killed
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {{"a lock file left", true, {}}, {"no lock file", false, {"+.QELCLDR.SKD.lock"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalendarRig rig(CrLfLines({"20DEC26  Meet Bob", "<*>"}));
+    const std::filesystem::path lock_file = rig.drive.root() / ".QELCLDR.SKD.lock";
+    if (c.left) testing_support::WriteHostFile(lock_file, "");
+    testing_support::DirectoryEvents events(rig.drive.root());
+    ASSERT_EQ(rig.Start(), CalendarStep::kMonthLoop);
+    EXPECT_EQ(events.Read(), c.events);
+    EXPECT_TRUE(std::filesystem::exists(lock_file));
+    EXPECT_EQ(rig.Text(14, 32, 19), " 20DEC26  Meet Bob ");
+    EXPECT_EQ(rig.run.pending_message, "");
+  }
 }
 
 }  // namespace
