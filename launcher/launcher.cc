@@ -52,11 +52,15 @@ int RunLauncher(Launcher& launcher) {
   }
 
   ReadHandOffItems(launcher);
+  bool ran = false;
   for (size_t i = 4; i < 7; ++i) {
     if (launcher.items[i].empty()) continue;
+    ran = true;
     if (RunCommand(dos, launcher.items[i]) != kDosOk) launcher.ErrorFlag = 1;
   }
-  if (launcher.screen.CursorBelowRow1()) PlayLauncherAlarm(launcher.clock, launcher.speaker);
+  // Only a command writes on the screen after the CLS: with none run, the
+  // cursor is where the CLS left it and the terminal is not asked.
+  if (ran && launcher.screen.CursorBelowRow1()) PlayLauncherAlarm(launcher.clock, launcher.speaker);
 
   const std::string& menu_path = launcher.items[0];
   if (!menu_path.empty()) {

@@ -19,9 +19,10 @@
 namespace {
 
 // The terminal as the launcher leaves it between the commands and QELMENU:
-// from the cursor query on, keys are not echoed over its screen and wait
-// for the menu shell; the session gives the terminal back before QELMENU
-// starts, and on every other way out.
+// from the cursor query or the error line on, keys are not echoed over its
+// screen and wait for the menu shell; the session gives the terminal back
+// before QELMENU starts, and on every other way out. With neither (no
+// command ran, nothing failed) the terminal is not taken at all.
 class TerminalScreen final : public qel::LauncherScreen, public qel::TerminalHandover {
  public:
   TerminalScreen() : tty_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}

@@ -88,7 +88,8 @@ TEST(LauncherTerminal, EachEndingSignalDuringTheCursorQueryLeavesItCooked) {
     SCOPED_TRACE(strsignal(signal_number));
     testing_support::TempDir dir;
     PutStandIn(dir);
-    testing_support::WriteHostFile(dir.path() / "QELPASS.DAT", "C:\\,X,\r\nQELMENU.SEL,QELMENU.DAT,\r\n,,\r\n");
+    // A command that prints nothing: the launcher asks where the cursor is.
+    testing_support::WriteHostFile(dir.path() / "QELPASS.DAT", "C:\\,X,\r\nQELMENU.SEL,QELMENU.DAT,\r\ntrue,,\r\n");
     LauncherOnPty launcher(dir.path().string());
     ASSERT_GT(launcher.pid, 0);
     ASSERT_TRUE(ReadUntil(launcher.master, launcher.got, kCursorQuery)) << launcher.got;
@@ -97,6 +98,24 @@ TEST(LauncherTerminal, EachEndingSignalDuringTheCursorQueryLeavesItCooked) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     EXPECT_TRUE(launcher.Cooked());
   }
+}
+
+// No command to run and nothing failed: nothing can have written on the
+// screen since the CLS, so the terminal is not asked where the cursor is,
+// and QELMENU finds it cooked.
+TEST(LauncherTerminal, WithNoCommandTheCursorIsNotAskedFor) {
+  testing_support::TempDir dir;
+  PutStandIn(dir);
+  testing_support::WriteHostFile(dir.path() / "QELPASS.DAT", "C:\\,X,\r\nQELMENU.SEL,QELMENU.DAT,\r\n,,\r\n");
+  LauncherOnPty launcher(dir.path().string());
+  ASSERT_GT(launcher.pid, 0);
+  ASSERT_TRUE(ReadUntil(launcher.master, launcher.got, kStandInMark)) << launcher.got;
+  EXPECT_EQ(launcher.got.find(kCursorQuery), std::string::npos) << launcher.got;
+  EXPECT_EQ(launcher.got.find("Invalid Command"), std::string::npos) << launcher.got;
+  const std::string modes = testing_support::ReadHostFile(dir.path() / "stty.txt");
+  EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+  launcher.Wait();
 }
 
 // No hand-off file: the error line and the alarm, then QELMENU. Keys typed
