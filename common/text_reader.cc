@@ -10,7 +10,6 @@ namespace qel {
 namespace {
 
 constexpr char kEndOfFile = '\x1A';
-constexpr char kItemSeparators[] = ",\r\n";
 
 }  // namespace
 
@@ -38,8 +37,12 @@ void TextReader::SkipLineEnd() {
 }
 
 size_t TextReader::FindItemEnd() const {
-  const size_t end = bytes_.find_first_of(kItemSeparators, pos_);
-  return end == std::string_view::npos ? bytes_.size() : end;
+  // One pass over the bytes, where find_first_of would try each byte
+  // against the set in turn.
+  const auto separates = [](char c) { return c == ',' || c == '\r' || c == '\n'; };
+  size_t end = pos_;
+  while (end < bytes_.size() && !separates(bytes_[end])) ++end;
+  return end;
 }
 
 int TextReader::ReadItem(std::string& item) {

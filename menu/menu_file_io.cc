@@ -38,20 +38,55 @@ int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::stri
   return err;
 }
 
+namespace {
+
+// What a check read of the file, taken out of the shell: true when the
+// file is still the one read.
+bool TakeCheckedRead(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
+                     bool& cut, FileIdentity& identity) {
+  auto& reads = shell.CheckedReads;
+  const std::string directory = reads.empty() ? std::string() : dos.CurrentDirectory();
+  for (auto read = reads.begin(); read != reads.end(); ++read) {
+    if (read->dos_path != dos_path || read->directory != directory || read->max_lines != max_lines) continue;
+    CheckedRead taken = std::move(*read);
+    reads.erase(read);
+    FileIdentity now;
+    if (dos.Identify(dos_path, now) != kDosOk || !taken.identity.present || !(now == taken.identity)) return false;
+    bytes = std::move(taken.bytes);
+    cut = taken.cut;
+    identity = taken.identity;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
                  bool* cut, FileIdentity* as_read) {
   bool left_out = false;
+  FileIdentity read;
   int err = kDosOk;
   {
     // A program writing it now is waited for.
     FileLock lock;
     dos.LockToRead(dos_path, lock, kLockWaitMs);
-    err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out, as_read);
+    if (!TakeCheckedRead(dos, shell, dos_path, max_lines, bytes, left_out, read)) {
+      err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out, &read);
+    }
   }
   if (cut != nullptr) *cut = left_out;
+  if (as_read != nullptr) *as_read = read;
   // A missing file is made from its template or said on the screen.
   if (err != kDosFileNotFound) LogFileFailure("load", dos_path, err);
   shell.ErrorCode = static_cast<int16_t>(err);
+  return err;
+}
+
+int CheckMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines) {
+  CheckedRead read{std::string(dos_path), dos.CurrentDirectory(), max_lines, {}, false, {}};
+  const int err = ReadMenuFile(dos, shell, dos_path, max_lines, read.bytes, &read.cut, &read.identity);
+  if (err == kDosOk) shell.CheckedReads.push_back(std::move(read));
   return err;
 }
 

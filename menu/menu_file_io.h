@@ -33,7 +33,11 @@ int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::stri
 // Reads the first max_lines lines of a file under its lock, each cut to
 // kRecordLimit (`cut` says whether anything was left out; `as_read` what
 // the file was); the error code becomes the result, 0 when it was read.
+// A check that reads the file just before its load, also under its lock.
+// A ReadMenuFile of the same path and lines then takes what the check read
+// (once) while the file is still the one read.
 int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
                  bool* cut = nullptr, FileIdentity* as_read = nullptr);
+int CheckMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines);
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -48,6 +49,17 @@ inline constexpr int16_t kLoadFastStart = 0;  // the fast start found a key wait
 inline constexpr int16_t kLoadNormal = 1;
 inline constexpr int16_t kLoadSubMenu = 2;  // a sub-menu has been opened in this run
 
+// A menu file as a check read it just before its load (the sub-menu key's
+// check, then LoadMenu's read).
+struct CheckedRead {
+  std::string dos_path;
+  std::string directory;  // the current directory the path was read from
+  size_t max_lines = 0;
+  std::string bytes;
+  bool cut = false;
+  FileIdentity identity;
+};
+
 struct MenuEntry {
   std::string label;                    // "<A>", "<-_>": bracket, key(s), bracket, then anything
   std::array<std::string, 3> commands;  // command 1-3; a sub-menu entry holds "[MENU]" and its keys
@@ -76,6 +88,10 @@ struct Shell {
   // only that file, never another program's since.
   FileIdentity SelectFileRead;
   FileIdentity DisplayFileRead;
+  // What the sub-menu key's check read: the load of one of those files
+  // takes its bytes while it is still the file read, and reads it again
+  // otherwise.
+  std::vector<CheckedRead> CheckedReads;
   // The directory of a QELPASS.DAT the start-up could not use; deleted with
   // the menu directory's at the end, so that it traps no later start.
   std::string IgnoredHandOffDir;

@@ -168,6 +168,8 @@ void RunShell(MenuRun& run) {
         break;
       case ShellStep::kLoadMenu:
         step = LoadMenu(run);
+        // What a check read was for this load only.
+        run.shell.CheckedReads.clear();
         break;
       case ShellStep::kKeyLoop:
         step = KeyLoop(run);

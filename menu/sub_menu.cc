@@ -65,13 +65,13 @@ bool CreateDisplayFile(Dos& dos, Shell& shell, const std::string& name) {
   return true;
 }
 
-// Whether the file can be opened (its first line is enough), or else is
-// made from its template. Only a missing file is made: one that is there
-// but cannot be read is the user's, and is never written over.
-bool OpensOrIsMade(Dos& dos, Shell& shell, const std::string& path, const std::string& name,
+// Whether the file can be opened (read as its load reads it, which then
+// takes these bytes), or else is made from its template. Only a missing
+// file is made: one that is there but cannot be read is the user's, and is
+// never written over.
+bool OpensOrIsMade(Dos& dos, Shell& shell, const std::string& path, const std::string& name, size_t max_lines,
                    bool (*make)(Dos&, Shell&, const std::string&)) {
-  std::string bytes;
-  const int err = ReadMenuFile(dos, shell, path, 1, bytes);
+  const int err = CheckMenuFile(dos, shell, path, max_lines);
   if (err == kDosOk) return true;
   if (err == kDosFileNotFound) return make(dos, shell, name);
   shell.PendingMessage += "[ " + name + " cannot be read! ]";
@@ -98,6 +98,7 @@ std::string SelectFileNameOf(char key) { return MenuFileName(key, ".SEL"); }
 std::string DisplayFileNameOf(char key) { return MenuFileName(key, ".DAT"); }
 
 bool OpenSubMenuFiles(Dos& dos, Shell& shell, int entry) {
+  shell.CheckedReads.clear();
   MenuEntry& menu = shell.entries[entry];
   bool keys_filled = false;
   for (std::string* key : {&menu.commands[1], &menu.commands[2]}) {
@@ -122,8 +123,9 @@ bool OpenSubMenuFiles(Dos& dos, Shell& shell, int entry) {
 
   const std::string select_name = SelectFileNameOf(select_key);
   const std::string display_name = DisplayFileNameOf(display_key);
-  if (!OpensOrIsMade(dos, shell, select_name, select_name, CreateSelectFile) ||
-      !OpensOrIsMade(dos, shell, shell.MenuPath + "\\" + display_name, display_name, CreateDisplayFile)) {
+  if (!OpensOrIsMade(dos, shell, select_name, select_name, kSelectFileLines, CreateSelectFile) ||
+      !OpensOrIsMade(dos, shell, shell.MenuPath + "\\" + display_name, display_name, kDisplayFileLines,
+                     CreateDisplayFile)) {
     return false;
   }
 

@@ -199,11 +199,23 @@ int Dos::Locate(std::string_view dos_path, Location& where) const {
   ApplyComponents(path, "\\/", wanted);
 
   where = Location{drive, {}, true, root};
-  // The directories above the last name, when the host has each as written,
-  // take one look at them all: the name by name search below would find
-  // each as written.
-  size_t i = 0;
   struct stat st;
+  // A path the host has as written takes one look: the name by name search
+  // below would find each name as written, the last one of any kind.
+  std::string whole = root;
+  for (const std::string& name : wanted) whole = HostJoin(whole, name);
+  bool whole_missing = false;
+  if (!wanted.empty()) {
+    if (lstat(whole.c_str(), &st) == 0) {
+      where.host_path = std::move(whole);
+      where.names = std::move(wanted);
+      return kDosOk;
+    }
+    whole_missing = errno == ENOENT;
+  }
+  // Else the directories above the last name, when the host has each as
+  // written, take one look at them all.
+  size_t i = 0;
   if (wanted.size() >= 2) {
     std::string above = root;
     for (size_t n = 0; n + 1 < wanted.size(); ++n) above = HostJoin(above, wanted[n]);
@@ -216,9 +228,12 @@ int Dos::Locate(std::string_view dos_path, Location& where) const {
   if (i == 0 && (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return kDosDiskNotReady;
   for (; i < wanted.size(); ++i) {
     const bool last = i + 1 == wanted.size();
+    const EntryKind kind = last ? EntryKind::kAny : EntryKind::kDirectory;
     std::string found;
-    const int err = MatchEntry(where.host_path, wanted[i],
-                               last ? EntryKind::kAny : EntryKind::kDirectory, found);
+    // The last name as written in the directory as written was not there.
+    const int err = last && whole_missing && HostJoin(where.host_path, wanted[i]) == whole
+                        ? MatchEntryIgnoringCase(where.host_path, wanted[i], kind, found)
+                        : MatchEntry(where.host_path, wanted[i], kind, found);
     if (err == kDosFileNotFound) {
       if (!last) return NoteHostErrno(kDosPathNotFound, ENOENT);
       found = wanted[i];

@@ -239,8 +239,10 @@ class LineKeeper {
         ++i;
         continue;
       }
-      size_t end = block.find_first_of("\r\n", i);
-      if (end == std::string_view::npos) end = block.size();
+      // One pass to the line end, where find_first_of would try each byte
+      // against the pair in turn.
+      size_t end = i;
+      while (end < block.size() && block[end] != '\r' && block[end] != '\n') ++end;
       const size_t kept = std::min(end - i, max_line_ - std::min(length_, max_line_));
       text_.append(block.substr(i, kept));
       if (kept < end - i) {

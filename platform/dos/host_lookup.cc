@@ -52,7 +52,12 @@ int MatchEntry(const std::string& host_dir, std::string_view name, EntryKind kin
     return kDosOk;
   }
   if (errno == ENAMETOOLONG) return DosErrorFromErrno(errno);
+  return MatchEntryIgnoringCase(host_dir, name, kind, found);
+}
 
+int MatchEntryIgnoringCase(const std::string& host_dir, std::string_view name, EntryKind kind,
+                           std::string& found) {
+  if (name.empty()) return kDosFileNotFound;
   DIR* dir = opendir(host_dir.c_str());
   if (dir == nullptr) return DosErrorFromErrno(errno);
   std::vector<std::string> matches;

@@ -21,6 +21,10 @@ enum class EntryKind {
 // the error of reading the directory.
 int MatchEntry(const std::string& host_dir, std::string_view name, EntryKind kind,
                std::string& found);
+// MatchEntry's search when the exact name is known not to be there: the
+// directory read for the names equal to it without regard to case.
+int MatchEntryIgnoringCase(const std::string& host_dir, std::string_view name, EntryKind kind,
+                           std::string& found);
 
 // Equal when ASCII letters are taken without their case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

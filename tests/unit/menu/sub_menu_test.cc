@@ -71,6 +71,37 @@ TEST_F(SubMenu, ExistingFilesAreOpenedAsTheyAre) {
   EXPECT_EQ(Get("QELMENUQ.DAT"), "mine too");
 }
 
+// The load right after the check finds each file as it is then: one that
+// another program wrote in between is read anew, the other as the check
+// read it.
+TEST_F(SubMenu, TheLoadAfterTheCheckFindsAFileWrittenInBetween) {
+  const std::string select = FilledDataFile("QELMENU.SEL");
+  const std::string display = FilledDataFile("QELMENU.DAT");
+  const std::string other_select = std::string(select).replace(select.find("<A>"), 3, "<a>") + "trailer\r\n";
+  const std::string other_display = "\"the other program's menu\"\r\n<*>\r\n";
+  for (const bool select_written : {true, false}) {
+    SCOPED_TRACE(select_written ? "select file written" : "display file written");
+    Put("QELMENUQ.SEL", select);
+    Put("QELMENUQ.DAT", display);
+    Shell shell = shell_;
+    ASSERT_TRUE(OpenSubMenuFiles(*dos_, shell, kEntryQ));
+    Put(select_written ? "QELMENUQ.SEL" : "QELMENUQ.DAT", select_written ? other_select : other_display);
+
+    Shell fresh = shell;
+    fresh.CheckedReads.clear();
+    ASSERT_EQ(ReadSelectFile(*dos_, shell), kDosOk);
+    ASSERT_EQ(ReadDisplayFile(*dos_, shell), DisplayRead::kLoaded);
+    ASSERT_EQ(ReadSelectFile(*dos_, fresh), kDosOk);
+    ASSERT_EQ(ReadDisplayFile(*dos_, fresh), DisplayRead::kLoaded);
+    EXPECT_EQ(SelectFileBytes(shell), SelectFileBytes(fresh));
+    EXPECT_EQ(DisplayFileBytes(shell), DisplayFileBytes(fresh));
+    EXPECT_EQ(shell.SelectFileRead, fresh.SelectFileRead);
+    EXPECT_EQ(shell.DisplayFileRead, fresh.DisplayFileRead);
+    EXPECT_EQ(shell.entries[1].label.substr(0, 3), select_written ? "<a>" : "<A>");
+    EXPECT_EQ(shell.DisplayLines[1] == "the other program's menu", !select_written);
+  }
+}
+
 TEST_F(SubMenu, EmptyKeysAreSavedAsTheTemplateKey) {
   SetKeys("", "");
   ASSERT_TRUE(OpenSubMenuFiles(*dos_, shell_, kEntryQ));
