@@ -13,11 +13,12 @@
 
 namespace qel {
 
-// A colour as the terminal is told it.
-struct Colour {
+// A colour as the terminal is told it, in four bytes on any boundary: a
+// frame's 2,000 cells are copied and compared at every frame.
+struct [[gnu::packed]] Colour {
   enum class Kind : uint8_t { kDefault, kAnsi, kRgb };
-  Kind kind = Kind::kDefault;
-  uint32_t value = 0;  // kAnsi: 0-15 in the terminal's order; kRgb: 0xRRGGBB
+  Kind kind : 8 = Kind::kDefault;
+  uint32_t value : 24 = 0;  // kAnsi: 0-15 in the terminal's order; kRgb: 0xRRGGBB
   bool operator==(const Colour&) const = default;
 };
 
