@@ -13,6 +13,9 @@ void MonthWaitingWork(CalendarRun& run) {
   if (!month_alerts.pass.Due(now) || !alerts.setting.on) return;
   const std::string day = DateString(now);
   if (month_alerts.schedule_touched || day != month_alerts.day) {
+    // Finding them reads the whole store: what was drawn (the first month
+    // display, a key's answer) goes out first.
+    run.pc.PresentNow();
     alerts.timed = TimedReminders(ScheduleText(run.schedule), now, alerts.setting.lead_minutes);
     month_alerts.schedule_touched = false;
     month_alerts.day = day;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "calendar/calendar_run.h"
@@ -55,6 +56,20 @@ TEST(MonthAlerts, ALineTheCalendarHoldsNowAlerts) {
   rig.PassWithKeyAt(2);  // a key: the store may have changed
   rig.PassWithKeyAt(70);
   EXPECT_NE(rig.seen[63.5].find("20DEC26  10:01 Added here"), std::string::npos) << rig.seen[63.5];
+}
+
+// Finding the timed reminders reads the whole store, 50,000 lines at most:
+// the month display the start drew goes out before that, not after.
+TEST(MonthAlerts, TheMonthDisplayGoesOutBeforeTheRemindersAreFound) {
+  AlertRig rig("20DEC26  10:00 Dentist\r\n<*>\r\n");
+  std::vector<bool> found;  // at each frame with the footer: the reminders found by then
+  rig.console.on_present = [&](const Video& video) {
+    if (PageRow(video, video.shown_page(), 25) == kFooter) found.push_back(!rig.run.month_alerts.schedule_touched);
+  };
+  rig.PassWithKeyAt(1);
+  ASSERT_FALSE(found.empty());
+  EXPECT_FALSE(found.front());
+  EXPECT_FALSE(rig.run.month_alerts.alerts.timed.empty());
 }
 
 }  // namespace
