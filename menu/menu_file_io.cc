@@ -40,10 +40,10 @@ int RewriteMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, std::stri
 
 namespace {
 
-// What a check read of the file, taken out of the shell: true when the
-// file is still the one read.
-bool TakeCheckedRead(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_lines, std::string& bytes,
-                     bool& cut, FileIdentity& identity) {
+// What a check read of the file (found at host_path), taken out of the
+// shell: true when the file is still the one read.
+bool TakeCheckedRead(Dos& dos, Shell& shell, std::string_view dos_path, const std::string& host_path,
+                     size_t max_lines, std::string& bytes, bool& cut, FileIdentity& identity) {
   auto& reads = shell.CheckedReads;
   const std::string directory = reads.empty() ? std::string() : dos.CurrentDirectory();
   for (auto read = reads.begin(); read != reads.end(); ++read) {
@@ -51,7 +51,9 @@ bool TakeCheckedRead(Dos& dos, Shell& shell, std::string_view dos_path, size_t m
     CheckedRead taken = std::move(*read);
     reads.erase(read);
     FileIdentity now;
-    if (dos.Identify(dos_path, now) != kDosOk || !taken.identity.present || !(now == taken.identity)) return false;
+    if (IdentifyHostFile(host_path, now) != kDosOk || !taken.identity.present || !(now == taken.identity)) {
+      return false;
+    }
     bytes = std::move(taken.bytes);
     cut = taken.cut;
     identity = taken.identity;
@@ -68,11 +70,15 @@ int ReadMenuFile(Dos& dos, Shell& shell, std::string_view dos_path, size_t max_l
   FileIdentity read;
   int err = kDosOk;
   {
-    // A program writing it now is waited for.
+    // A program writing it now is waited for; the path found for that is
+    // the one read.
     FileLock lock;
-    dos.LockToRead(dos_path, lock, kLockWaitMs);
-    if (!TakeCheckedRead(dos, shell, dos_path, max_lines, bytes, left_out, read)) {
+    std::string host;
+    dos.LockToRead(dos_path, lock, kLockWaitMs, &host);
+    if (host.empty()) {
       err = dos.ReadLines(dos_path, max_lines, kRecordLimit, bytes, left_out, &read);
+    } else if (!TakeCheckedRead(dos, shell, dos_path, host, max_lines, bytes, left_out, read)) {
+      err = ReadHostFileLines(host, max_lines, kRecordLimit, bytes, left_out, &read);
     }
   }
   if (cut != nullptr) *cut = left_out;

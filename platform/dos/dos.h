@@ -138,8 +138,10 @@ class Dos {
   // The file's lock (see file_lock.h), held until `lock` is released.
   int Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const;
   // The lock a read takes to wait for a program writing the file now
-  // (FileLock::TakeToRead): none is made where none is.
-  int LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms) const;
+  // (FileLock::TakeToRead): none is made where none is. `host_path`, when
+  // given, is where the path was found, for the read that follows ("" when
+  // it was not).
+  int LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms, std::string* host_path = nullptr) const;
   int MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const;
   // Creates the file when it is missing.
   int Append(std::string_view dos_path, std::string_view bytes) const;
@@ -185,6 +187,8 @@ class Dos {
 // do for a DOS path: the write goes to a temporary file beside the target,
 // made durable as keeping says, then renamed over it.
 int ReadHostFileWhole(const std::string& host_path, std::string& bytes, FileIdentity* as_read = nullptr);
+int ReadHostFileLines(const std::string& host_path, size_t max_lines, size_t max_line, std::string& bytes, bool& cut,
+                      FileIdentity* as_read = nullptr);
 int IdentifyHostFile(const std::string& host_path, FileIdentity& identity);
 
 inline constexpr size_t kLinesScanLimit = size_t{16} << 20;

@@ -355,10 +355,12 @@ int Dos::Lock(std::string_view dos_path, FileLock& lock, int wait_ms) const {
   return NoteFailurePath(lock.Take(host, wait_ms), host);
 }
 
-int Dos::LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms) const {
+int Dos::LockToRead(std::string_view dos_path, FileLock& lock, int wait_ms, std::string* host_path) const {
   std::string host;
   if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
-  return NoteFailurePath(lock.TakeToRead(host, wait_ms), host);
+  const int err = NoteFailurePath(lock.TakeToRead(host, wait_ms), host);
+  if (host_path != nullptr) *host_path = std::move(host);
+  return err;
 }
 
 int Dos::MarkOpen(std::string_view dos_path, OpenMark& mark, bool& elsewhere) const {
@@ -371,6 +373,11 @@ int Dos::ReadLines(std::string_view dos_path, size_t max_lines, size_t max_line,
                    bool& cut, FileIdentity* as_read) const {
   std::string host;
   if (const int err = Resolve(dos_path, host); err != kDosOk) return NoteFailurePath(err, dos_path);
+  return ReadHostFileLines(host, max_lines, max_line, bytes, cut, as_read);
+}
+
+int ReadHostFileLines(const std::string& host, size_t max_lines, size_t max_line, std::string& bytes, bool& cut,
+                      FileIdentity* as_read) {
   LineKeeper keeper(max_lines, max_line);
   FileIdentity read;
   const int err = ReadBlocks(

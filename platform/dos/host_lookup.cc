@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,32 @@ bool IsOfKind(const std::string& host_path, EntryKind kind) {
   }
   return false;
 }
+
+// The names of the directory read last, kept while its times say it is
+// unchanged: the next look for a name in another letter case takes one
+// stat. A listing is trusted only once the directory's modification time is
+// older than the listing by more than the coarse tick the host stamps file
+// times with: a name made or removed after it then gives the directory
+// another modification time, and a change time other than the kept one
+// however its modification time was set back.
+struct Listing {
+  std::string dir;
+  struct timespec mtime {};
+  struct timespec ctime {};
+  dev_t device = 0;
+  ino_t inode = 0;
+  int64_t listed_ns = 0;
+  std::vector<std::string> names;
+};
+thread_local Listing last_listing;
+
+constexpr int64_t kFileTimeTickNs = 100'000'000;
+
+int64_t NanosOf(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+bool SameTimes(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+int NamesIgnoringCase(const std::string& host_dir, std::string_view name, std::vector<std::string>& matches);
 
 }  // namespace
 
@@ -58,17 +85,8 @@ int MatchEntry(const std::string& host_dir, std::string_view name, EntryKind kin
 int MatchEntryIgnoringCase(const std::string& host_dir, std::string_view name, EntryKind kind,
                            std::string& found) {
   if (name.empty()) return kDosFileNotFound;
-  DIR* dir = opendir(host_dir.c_str());
-  if (dir == nullptr) return DosErrorFromErrno(errno);
   std::vector<std::string> matches;
-  errno = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (EqualIgnoringCase(entry->d_name, name)) matches.emplace_back(entry->d_name);
-  }
-  const int read_error = errno;
-  closedir(dir);
-  if (read_error != 0) return DosErrorFromErrno(read_error);
-
+  if (const int err = NamesIgnoringCase(host_dir, name, matches); err != kDosOk) return err;
   std::sort(matches.begin(), matches.end());
   for (const std::string& match : matches) {
     if (IsOfKind(HostJoin(host_dir, match), kind)) {
@@ -110,5 +128,36 @@ std::optional<std::string> FindRunnable(const std::vector<std::string>& host_dir
   }
   return std::nullopt;
 }
+
+namespace {
+
+// The directory's names equal to name without regard to case.
+int NamesIgnoringCase(const std::string& host_dir, std::string_view name, std::vector<std::string>& matches) {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+  Listing& kept = last_listing;
+  const bool unchanged = kept.dir == host_dir && kept.device == st.st_dev && kept.inode == st.st_ino &&
+                         SameTimes(kept.mtime, st.st_mtim) && SameTimes(kept.ctime, st.st_ctim) &&
+                         kept.listed_ns - NanosOf(st.st_mtim) > kFileTimeTickNs;
+  if (!unchanged) {
+    DIR* dir = opendir(host_dir.c_str());
+    if (dir == nullptr) return DosErrorFromErrno(errno);
+    Listing listing{host_dir, st.st_mtim, st.st_ctim, st.st_dev, st.st_ino, NanosOf(now), {}};
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) listing.names.emplace_back(entry->d_name);
+    const int read_error = errno;
+    closedir(dir);
+    if (read_error != 0) return DosErrorFromErrno(read_error);
+    kept = std::move(listing);
+  }
+  for (const std::string& entry : kept.names) {
+    if (EqualIgnoringCase(entry, name)) matches.push_back(entry);
+  }
+  return kDosOk;
+}
+
+}  // namespace
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 // Drives, current directories and the resolution of DOS paths on the host.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -177,6 +179,40 @@ TEST_F(DosPaths, ResolvesComponentByComponentWithoutRegardToCase) {
     std::string host = "(untouched)";
     EXPECT_EQ(dos.Resolve(c.dos_path, host), c.error);
     EXPECT_EQ(host, c.error == kDosOk ? Expand(c.host, c_, d_) : "(untouched)");
+  }
+}
+
+// A name looked for in another letter case is found by a look right after
+// it was made, however the directory's times were set: the names a look
+// read are taken again only while those times say no change came since.
+TEST_F(DosPaths, ANameMadeAfterALookIsFoundByTheNextOne) {
+  const Dos dos = MakeDos();
+  const std::string menu = c_.Path("util/Menu");
+  // The directory last changed long ago, as the times of a menu directory
+  // that sits unchanged while keys are typed.
+  const auto set_times_back = [&] {
+    const struct timespec long_ago[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, menu.c_str(), long_ago, 0), 0);
+  };
+  struct Step {
+    const char* made;  // host name made before the look, or nullptr
+    bool times_set_back;
+    const char* found;  // what \util\Menu\qelcldr.skd resolves to
+  };
+  const Step steps[] = {
+      {nullptr, true, "qelcldr.skd"},  // none: the name as written
+      {nullptr, true, "qelcldr.skd"},
+      {"QelCldr.Skd", false, "QelCldr.Skd"},  // made just now
+      {nullptr, true, "QelCldr.Skd"},
+      {"QELCLDR.skd", true, "QELCLDR.skd"},  // made, the times set back to the kept ones
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.made != nullptr ? step.made : "nothing made");
+    if (step.made != nullptr) c_.File(std::string("util/Menu/") + step.made, "");
+    if (step.times_set_back) set_times_back();
+    std::string host;
+    EXPECT_EQ(dos.Resolve("\\util\\Menu\\qelcldr.skd", host), kDosOk);
+    EXPECT_EQ(host, menu + "/" + step.found);
   }
 }
 
