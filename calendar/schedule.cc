@@ -162,7 +162,7 @@ void CreateStore(Schedule& schedule, int16_t year, int16_t month, int16_t day) {
   schedule.CurrentMonth = month;
   schedule.CurrentDay = day;
   const int years = schedule.YearsBack + schedule.YearsAhead + 1;
-  schedule.EntryStore.assign(static_cast<size_t>(years) * kMonthsPerYear * kDayPlaces * kSlotsPerDay, std::string());
+  schedule.EntryStore.Assign(static_cast<size_t>(years) * kMonthsPerYear * kDayPlaces * kSlotsPerDay);
   schedule.UndatedList.assign(kUndatedCapacity + 1, std::string());
   schedule.UndatedCount = 0;
   schedule.KeptAside.clear();
@@ -177,7 +177,7 @@ const std::string& SlotText(const Schedule& schedule, int year, int month, int d
 }
 
 void StoreText(Schedule& schedule, int year, int month, int day, int slot, std::string text) {
-  std::string& place = schedule.EntryStore[SlotIndex(schedule, year, month, day, slot)];
+  std::string& place = schedule.EntryStore.Place(SlotIndex(schedule, year, month, day, slot));
   schedule.PoolUsed += PoolCost(text) - PoolCost(place);
   place = std::move(text);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/slot_table.h"
 #include "platform/dos/dos.h"
 
 namespace qel {
@@ -94,7 +95,7 @@ struct Schedule {
 
   // Slot (year, month, day, slot) at SlotIndex; "" is a free slot. Changed
   // only through StoreText, which keeps PoolUsed.
-  std::vector<std::string> EntryStore;
+  SlotTable EntryStore{static_cast<size_t>(kDayPlaces) * kSlotsPerDay};
   // Lines 1 to UndatedCount in use (index 0 unused); lines inside the count
   // may be empty.
   std::vector<std::string> UndatedList = std::vector<std::string>(kUndatedCapacity + 1);

@@ -40,8 +40,8 @@ Counts LinesOf(const std::string& bytes) {
 
 std::set<std::string> HeldTexts(const qel::Schedule& schedule) {
   std::set<std::string> held;
-  for (const std::string& slot : schedule.EntryStore) {
-    if (!slot.empty()) held.insert(slot);
+  for (size_t i = 0; i < schedule.EntryStore.size(); ++i) {
+    if (!schedule.EntryStore[i].empty()) held.insert(schedule.EntryStore[i]);
   }
   return held;
 }

@@ -24,7 +24,8 @@ struct Copies {
 std::string LinesHeld(const Schedule& schedule) {
   std::string lines;
   std::unordered_set<std::string_view> stored;
-  for (const std::string& text : schedule.EntryStore) {
+  for (size_t i = 0; i < schedule.EntryStore.size(); ++i) {
+    const std::string& text = schedule.EntryStore[i];
     if (!text.empty() && stored.insert(text).second) lines.append(text).append(kLineEnd);
   }
   for (int i = 1; i <= schedule.UndatedCount; ++i) {
