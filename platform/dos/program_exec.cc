@@ -39,13 +39,18 @@ int FindProgram(const Dos& dos, const std::string& dos_dir, const std::string& p
   }
   const std::vector<std::string> names = {stem, stem + std::string(kExeSuffix)};
 
-  std::vector<std::string> dirs;
-  std::string named_dir;
-  if (dos.Resolve(dos_dir.empty() ? "." : dos_dir, named_dir) == kDosOk) dirs.push_back(named_dir);
-  if (std::string beside = ProgramDirectory(); !beside.empty()) dirs.push_back(beside);
-  for (std::string& dir : PathDirectories()) dirs.push_back(std::move(dir));
-
-  const std::optional<std::string> found = FindRunnable(dirs, names);
+  // Where this program lives (a lookup in /proc) and PATH are read only
+  // when the named directory has no such program.
+  std::optional<std::string> found;
+  if (std::string named_dir; dos.Resolve(dos_dir.empty() ? "." : dos_dir, named_dir) == kDosOk) {
+    found = FindRunnable({named_dir}, names);
+  }
+  if (!found) {
+    std::vector<std::string> dirs;
+    if (std::string beside = ProgramDirectory(); !beside.empty()) dirs.push_back(beside);
+    for (std::string& dir : PathDirectories()) dirs.push_back(std::move(dir));
+    found = FindRunnable(dirs, names);
+  }
   if (!found) return kDosFileNotFound;
   host_path = *found;
   return kDosOk;
