@@ -1,6 +1,8 @@
 #include "platform/terminal/screen_diff.h"
 
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace qel {
 
@@ -72,6 +74,32 @@ CursorLook CursorLookOf(const Video& video) {
   return video.cursor_start_line() <= kLastBlockStartLine ? CursorLook::kBlock : CursorLook::kUnderline;
 }
 
+// Each attribute resolved as a blank cell, for one adapter and palette: a
+// frame's cell is then copied whole and given its glyph, not put together
+// field by field.
+struct AttributeLooks {
+  Adapter adapter = Adapter::kEga;
+  std::array<uint8_t, 16> palette{};
+  bool made = false;
+  std::array<ShownCell, 256> blanks;
+  std::array<bool, 256> shows_glyph{};
+};
+
+// Made again only when the adapter or the palette changed.
+const AttributeLooks& LooksOf(Adapter adapter, const std::array<uint8_t, 16>& palette) {
+  thread_local AttributeLooks looks;
+  if (looks.made && looks.adapter == adapter && looks.palette == palette) return looks;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const Look look = LookOf(static_cast<uint8_t>(attribute), adapter, palette);
+    looks.blanks[attribute] = {uint8_t{' '}, look.pen};
+    looks.shows_glyph[attribute] = !look.blank;
+  }
+  looks.adapter = adapter;
+  looks.palette = palette;
+  looks.made = true;
+  return looks;
+}
+
 }  // namespace
 
 uint32_t RgbOfEgaValue(uint8_t ega_value) {
@@ -93,15 +121,13 @@ Screen ScreenOf(const Video& video, std::optional<CellPos> pointer) {
   const bool pointer_on_screen =
       pointer && pointer->row >= 1 && pointer->row <= kRows && pointer->col >= 1 && pointer->col <= kColumns;
   const int pointer_cell = pointer_on_screen ? (pointer->row - 1) * kColumns + (pointer->col - 1) : -1;
-  std::array<Look, 256> looks;  // each attribute resolved once a frame
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    looks[attribute] = LookOf(static_cast<uint8_t>(attribute), video.adapter(), video.palette());
-  }
+  const AttributeLooks& looks = LooksOf(video.adapter(), video.palette());
   for (int cell = 0; cell < kColumns * kRows; ++cell) {
     uint8_t attribute = page[cell * 2 + 1];
     if (cell == pointer_cell) attribute ^= kPointerMask;
-    const Look& look = looks[attribute];
-    screen.cells[cell] = {look.blank ? uint8_t{' '} : page[cell * 2], look.pen};
+    ShownCell& shown = screen.cells[cell];
+    shown = looks.blanks[attribute];
+    if (looks.shows_glyph[attribute]) shown.glyph = page[cell * 2];
   }
   screen.cursor = CursorLookOf(video);
   screen.cursor_row = video.cursor_row_of(video.shown_page());
@@ -135,10 +161,16 @@ bool RowOneWritten(const PageMemory& page) {
   return false;
 }
 
+bool SameCells(const ShownCell* a, const ShownCell* b, size_t count) {
+  static_assert(std::has_unique_object_representations_v<ShownCell>, "equal cells are equal bytes");
+  return std::memcmp(a, b, count * sizeof(ShownCell)) == 0;
+}
+
 std::vector<CellRun> ChangedRuns(const Frame& before, const Frame& after) {
   std::vector<CellRun> runs;
   for (int row = 0; row < kRows; ++row) {
     const int first = row * kColumns;
+    if (SameCells(&before[first], &after[first], kColumns)) continue;
     int col = 0;
     while (col < kColumns) {
       if (before[first + col] == after[first + col]) {

@@ -42,6 +42,10 @@ struct ShownCell {
 // Row by row: cell (row, col), 1-based, is at (row-1)*80 + (col-1).
 using Frame = std::array<ShownCell, kColumns * kRows>;
 
+// Whether `count` cells from each are the same, compared as the bytes they
+// are (a cell has no padding).
+bool SameCells(const ShownCell* a, const ShownCell* b, size_t count);
+
 enum class CursorLook { kHidden, kBlock, kUnderline };
 
 struct Screen {

@@ -34,7 +34,7 @@ bool SamePointer(const std::optional<CellPos>& a, const std::optional<CellPos>& 
 }
 
 bool SameScreen(const Screen& a, const Screen& b) {
-  return a.cells == b.cells && a.cursor == b.cursor &&
+  return SameCells(a.cells.data(), b.cells.data(), a.cells.size()) && a.cursor == b.cursor &&
          (a.cursor == CursorLook::kHidden || (a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col));
 }
 
