@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -83,14 +84,31 @@ void PutStandIn(const testing_support::TempDir& dir) {
   std::filesystem::permissions(dir.path() / "qelmenu", std::filesystem::perms::owner_all);
 }
 
+// qelbase started in `dir` with the stand-in and, unless `commands` is
+// null, a hand-off file whose third line (the three commands) it is.
+std::unique_ptr<LauncherOnPty> StartLauncher(const testing_support::TempDir& dir, const char* commands) {
+  PutStandIn(dir);
+  if (commands != nullptr) {
+    testing_support::WriteHostFile(dir.path() / "QELPASS.DAT",
+                                   "C:\\,X,\r\nQELMENU.SEL,QELMENU.DAT,\r\n" + std::string(commands) + "\r\n");
+  }
+  return std::make_unique<LauncherOnPty>(dir.path().string());
+}
+
+// The terminal as the stand-in qelmenu found it: cooked.
+void ExpectStandInFoundItCooked(const testing_support::TempDir& dir) {
+  const std::string modes = testing_support::ReadHostFile(dir.path() / "stty.txt");
+  EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+}
+
 TEST(LauncherTerminal, EachEndingSignalDuringTheCursorQueryLeavesItCooked) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
     testing_support::TempDir dir;
-    PutStandIn(dir);
     // A command that prints nothing: the launcher asks where the cursor is.
-    testing_support::WriteHostFile(dir.path() / "QELPASS.DAT", "C:\\,X,\r\nQELMENU.SEL,QELMENU.DAT,\r\ntrue,,\r\n");
-    LauncherOnPty launcher(dir.path().string());
+    const std::unique_ptr<LauncherOnPty> started = StartLauncher(dir, "true,,");
+    LauncherOnPty& launcher = *started;
     ASSERT_GT(launcher.pid, 0);
     ASSERT_TRUE(ReadUntil(launcher.master, launcher.got, kCursorQuery)) << launcher.got;
     kill(launcher.pid, signal_number);
@@ -105,16 +123,13 @@ TEST(LauncherTerminal, EachEndingSignalDuringTheCursorQueryLeavesItCooked) {
 // and QELMENU finds it cooked.
 TEST(LauncherTerminal, WithNoCommandTheCursorIsNotAskedFor) {
   testing_support::TempDir dir;
-  PutStandIn(dir);
-  testing_support::WriteHostFile(dir.path() / "QELPASS.DAT", "C:\\,X,\r\nQELMENU.SEL,QELMENU.DAT,\r\n,,\r\n");
-  LauncherOnPty launcher(dir.path().string());
+  const std::unique_ptr<LauncherOnPty> started = StartLauncher(dir, ",,");
+  LauncherOnPty& launcher = *started;
   ASSERT_GT(launcher.pid, 0);
   ASSERT_TRUE(ReadUntil(launcher.master, launcher.got, kStandInMark)) << launcher.got;
   EXPECT_EQ(launcher.got.find(kCursorQuery), std::string::npos) << launcher.got;
   EXPECT_EQ(launcher.got.find("Invalid Command"), std::string::npos) << launcher.got;
-  const std::string modes = testing_support::ReadHostFile(dir.path() / "stty.txt");
-  EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
-  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+  ExpectStandInFoundItCooked(dir);
   launcher.Wait();
 }
 
@@ -122,17 +137,15 @@ TEST(LauncherTerminal, WithNoCommandTheCursorIsNotAskedFor) {
 // meanwhile are not echoed; QELMENU finds the terminal cooked.
 TEST(LauncherTerminal, KeysTypedDuringTheAlarmAreNotEchoed) {
   testing_support::TempDir dir;
-  PutStandIn(dir);
-  LauncherOnPty launcher(dir.path().string());
+  const std::unique_ptr<LauncherOnPty> started = StartLauncher(dir, nullptr);
+  LauncherOnPty& launcher = *started;
   ASSERT_GT(launcher.pid, 0);
   ASSERT_TRUE(ReadUntil(launcher.master, launcher.got, "Invalid Command")) << launcher.got;
   const size_t typed_at = launcher.got.size();
   ASSERT_EQ(write(launcher.master, "xyz", 3), 3);
   ASSERT_TRUE(ReadUntil(launcher.master, launcher.got, kStandInMark, typed_at)) << launcher.got;
   EXPECT_EQ(launcher.got.find("xyz", typed_at), std::string::npos) << launcher.got.substr(typed_at);
-  const std::string modes = testing_support::ReadHostFile(dir.path() / "stty.txt");
-  EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
-  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+  ExpectStandInFoundItCooked(dir);
   launcher.Wait();
 }
 
