@@ -76,6 +76,11 @@ std::string TerminalOutput::Render(const Screen& screen) {
   std::string out;
   if (!sent_) PaintMargin(out);
   const std::vector<CellRun> runs = sent_ ? ChangedRuns(*sent_, screen.cells) : WholeFrameRuns();
+  // Room for a cell's glyph and its share of the pens and moves, so that
+  // the frame's bytes are not moved as they grow.
+  size_t cells = 0;
+  for (const CellRun& run : runs) cells += static_cast<size_t>(run.length);
+  out.reserve(out.size() + 64 + cells * 8);
   const bool cursor_seen = screen.cursor != CursorLook::kHidden && RowShown(screen.cursor_row);
   if (!cursor_seen && cursor_shown_ != false) {
     out += kCursorHide;
@@ -214,6 +219,8 @@ void TerminalOutput::MoveTo(std::string& out, int row, int col) {
 
 void TerminalOutput::SetPen(std::string& out, const ShownCell& cell) {
   const Pen& want = cell.pen;
+  // The run's cells mostly share their pen: nothing to set.
+  if (pen_ && *pen_ == want) return;
   SgrParams sgr;
   if (!pen_) {
     out += SgrOfPen(want);
