@@ -35,7 +35,8 @@ bool IsOfKind(const std::string& host_path, EntryKind kind) {
 // older than the listing by more than the coarse tick the host stamps file
 // times with: a name made or removed after it then gives the directory
 // another modification time, and a change time other than the kept one
-// however its modification time was set back.
+// however its modification time was set back. A program search takes the
+// names it read for its first name again for the others.
 struct Listing {
   std::string dir;
   struct timespec mtime {};
@@ -43,9 +44,14 @@ struct Listing {
   dev_t device = 0;
   ino_t inode = 0;
   int64_t listed_ns = 0;
+  uint64_t search = 0;  // the program search it was read for, 0 none
   std::vector<std::string> names;
 };
 thread_local Listing last_listing;
+// The program search under way (FindRunnable), 0 none: it reads a directory
+// once for all its names, whatever the directory's times.
+thread_local uint64_t active_search = 0;
+thread_local uint64_t last_search = 0;
 
 constexpr int64_t kFileTimeTickNs = 100'000'000;
 
@@ -120,13 +126,21 @@ std::vector<std::string> PathDirectories() {
 
 std::optional<std::string> FindRunnable(const std::vector<std::string>& host_dirs,
                                         const std::vector<std::string>& names) {
+  // One search: a directory is read once for all the names.
+  active_search = ++last_search;
+  std::optional<std::string> runnable;
   for (const std::string& dir : host_dirs) {
     for (const std::string& name : names) {
       std::string found;
-      if (MatchEntry(dir, name, EntryKind::kProgram, found) == kDosOk) return HostJoin(dir, found);
+      if (MatchEntry(dir, name, EntryKind::kProgram, found) == kDosOk) {
+        runnable = HostJoin(dir, found);
+        break;
+      }
     }
+    if (runnable) break;
   }
-  return std::nullopt;
+  active_search = 0;
+  return runnable;
 }
 
 namespace {
@@ -140,11 +154,12 @@ int NamesIgnoringCase(const std::string& host_dir, std::string_view name, std::v
   Listing& kept = last_listing;
   const bool unchanged = kept.dir == host_dir && kept.device == st.st_dev && kept.inode == st.st_ino &&
                          SameTimes(kept.mtime, st.st_mtim) && SameTimes(kept.ctime, st.st_ctim) &&
-                         kept.listed_ns - NanosOf(st.st_mtim) > kFileTimeTickNs;
+                         (kept.listed_ns - NanosOf(st.st_mtim) > kFileTimeTickNs ||
+                          (active_search != 0 && kept.search == active_search));
   if (!unchanged) {
     DIR* dir = opendir(host_dir.c_str());
     if (dir == nullptr) return DosErrorFromErrno(errno);
-    Listing listing{host_dir, st.st_mtim, st.st_ctim, st.st_dev, st.st_ino, NanosOf(now), {}};
+    Listing listing{host_dir, st.st_mtim, st.st_ctim, st.st_dev, st.st_ino, NanosOf(now), active_search, {}};
     errno = 0;
     while (const dirent* entry = readdir(dir)) listing.names.emplace_back(entry->d_name);
     const int read_error = errno;
