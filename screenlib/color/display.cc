@@ -21,10 +21,13 @@ void LoadColors(Pc& pc, ScreenState& state, const std::string& file_name) {
   std::string bytes;
   int err = kDosOk;
   {
-    // A program writing it now is waited for.
+    // A program writing it now is waited for; the path found for that is
+    // the one read (a missing file is looked for once).
     FileLock lock;
-    pc.dos.LockToRead(file_name, lock, kLockWaitMs);
-    err = pc.dos.ReadWhole(file_name, bytes, &state.ColorFileRead);
+    std::string host;
+    pc.dos.LockToRead(file_name, lock, kLockWaitMs, &host);
+    err = host.empty() ? pc.dos.ReadWhole(file_name, bytes, &state.ColorFileRead)
+                       : ReadHostFileWhole(host, bytes, &state.ColorFileRead);
   }
   // A missing or unreadable file leaves the defaults, without a message;
   // one that is there but cannot be read goes to the log.
