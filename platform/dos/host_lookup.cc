@@ -32,10 +32,10 @@ bool IsOfKind(const std::string& host_path, EntryKind kind) {
 // The names of the directory read last, kept while its times say it is
 // unchanged: the next look for a name in another letter case takes one
 // stat. A listing is trusted only once the directory's modification time is
-// older than the listing by more than the coarse tick the host stamps file
-// times with: a name made or removed after it then gives the directory
-// another modification time, and a change time other than the kept one
-// however its modification time was set back. A program search takes the
+// older than the listing by more than the coarsest stamp a file system
+// gives (FAT's two seconds; ext3's one): a name made or removed after it
+// then gives the directory another modification time, and a change time
+// other than the kept one however its modification time was set back. A program search takes the
 // names it read for its first name again for the others.
 struct Listing {
   std::string dir;
@@ -53,7 +53,7 @@ thread_local Listing last_listing;
 thread_local uint64_t active_search = 0;
 thread_local uint64_t last_search = 0;
 
-constexpr int64_t kFileTimeTickNs = 100'000'000;
+constexpr int64_t kCoarsestFileTimeNs = 2'000'000'000;
 
 int64_t NanosOf(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -154,7 +154,7 @@ int NamesIgnoringCase(const std::string& host_dir, std::string_view name, std::v
   Listing& kept = last_listing;
   const bool unchanged = kept.dir == host_dir && kept.device == st.st_dev && kept.inode == st.st_ino &&
                          SameTimes(kept.mtime, st.st_mtim) && SameTimes(kept.ctime, st.st_ctim) &&
-                         (kept.listed_ns - NanosOf(st.st_mtim) > kFileTimeTickNs ||
+                         (kept.listed_ns - NanosOf(st.st_mtim) > kCoarsestFileTimeNs ||
                           (active_search != 0 && kept.search == active_search));
   if (!unchanged) {
     DIR* dir = opendir(host_dir.c_str());
