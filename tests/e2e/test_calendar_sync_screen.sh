@@ -39,8 +39,11 @@ wait_for 10 input_taken cal
 tm send-keys -t cal IC
 wait_for 10 input_taken cal
 tm send-keys -t cal Tab
-wait_for 10 input_taken cal
+# The editor drops what was typed before it took over: type once it shows.
+wait_row cal 25 "<Enter> when correct" || fail "Tab opened no editor in the notes window"
 tm send-keys -t cal -l "*Call the plumber"
+shows_note() { screen_of cal | grep -qF "*Call the plumber"; }
+wait_for 10 shows_note || fail "the note was not typed"
 tm send-keys -t cal Enter
 wait_for 10 input_taken cal
 tm send-keys -t cal Escape
