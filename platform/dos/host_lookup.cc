@@ -35,8 +35,9 @@ bool IsOfKind(const std::string& host_path, EntryKind kind) {
 // older than the listing by more than the coarsest stamp a file system
 // gives (FAT's two seconds; ext3's one): a name made or removed after it
 // then gives the directory another modification time, and a change time
-// other than the kept one however its modification time was set back. A program search takes the
-// names it read for its first name again for the others.
+// other than the kept one however its modification time was set back. A
+// program search takes the names it read for its first name again for the
+// others.
 struct Listing {
   std::string dir;
   struct timespec mtime {};

@@ -51,10 +51,11 @@ class Pc {
 
   // What was drawn goes out now: the program is about to wait on the disk,
   // neither the keyboard nor the clock, which a rest would have presented
-  // (a tone's wait does the same by itself), or to work a while first. The rest that follows presents
-  // at once too: what was drawn after the disk's work is that work's result,
-  // as a key's answer is, no frame of an animation to be spaced. A tone
-  // lasts its own time, so what comes after it is spaced as before.
+  // (a tone's wait does the same by itself), or to work a while first. The
+  // rest that follows presents at once too: what was drawn after the disk's
+  // work is that work's result, as a key's answer is, no frame of an
+  // animation to be spaced. A tone lasts its own time, so what comes after
+  // it is spaced as before.
   void PresentNow();
 
   // A waiting loop's next moment: nothing it shows can change before the
